@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace notewell {
+
+// True when the open facility may hand `url` to the system: it must match the external-open
+// scope "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+", compiled once.
+bool is_open_allowed(std::string_view url);
+
+}  // namespace notewell
