@@ -1,0 +1,194 @@
+// Launches the real notewell binary through WebKitWebDriver, one driver per launch, and
+// ends it the way a test asks: Delete Session or a signal. Both wait until the process
+// is gone, because a later launch on the same bus would otherwise be handed to it.
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import path from 'node:path';
+import { notewellBinary, scratchFolder } from './environment.mjs';
+import { endProcess, pidsWithArgument, waitForExit } from './processes.mjs';
+import { waitFor, withTimeout } from './timing.mjs';
+import { WebDriverSession } from './webdriver.mjs';
+import { startWebDriver } from './webdriver_process.mjs';
+
+const newSessionTimeout = 30_000;
+const exitTimeout = 15_000;
+
+export function createProfile(windowState) {
+  const profile = fs.mkdtempSync(path.join(scratchFolder, 'profile-'));
+  if (windowState) {
+    fs.writeFileSync(path.join(profile, 'window-state.json'), JSON.stringify(windowState));
+  }
+  return profile;
+}
+
+export function readWindowState(profile) {
+  return JSON.parse(fs.readFileSync(path.join(profile, 'window-state.json'), 'utf8'));
+}
+
+function openLog(profile) {
+  const logFolder = path.join(scratchFolder, 'logs');
+  fs.mkdirSync(logFolder, { recursive: true });
+  const logPath = path.join(logFolder, `${path.basename(profile)}-${Date.now()}.log`);
+  return { logPath, logFd: fs.openSync(logPath, 'a') };
+}
+
+function logTail(logPath, lines = 30) {
+  try {
+    return fs.readFileSync(logPath, 'utf8').trimEnd().split('\n').slice(-lines).join('\n');
+  } catch {
+    return '';
+  }
+}
+
+const windowLabelInPage = () =>
+  window.__NOTEWELL__?.windowLabel ??
+  { '/dashboard': 'main', '/tray': 'tray' }[location.pathname] ??
+  null;
+
+export async function launchApp({ profile = createProfile() } = {}) {
+  const { logPath, logFd } = openLog(profile);
+  const driver = await startWebDriver({ logFd });
+  const profileArgument = `--profile ${profile}`;
+  let session;
+  try {
+    session = await WebDriverSession.create(
+      driver.url,
+      {
+        'webkitgtk:browserOptions': {
+          binary: notewellBinary,
+          args: ['--automation', '--profile', profile],
+        },
+      },
+      newSessionTimeout,
+    );
+    await session.setScriptTimeout(10_000);
+  } catch (error) {
+    for (const pid of await pidsWithArgument(profileArgument)) await endProcess(pid);
+    await driver.stop();
+    fs.closeSync(logFd);
+    error.message += `\n--- app and driver log (${logPath}) ---\n${logTail(logPath)}`;
+    throw error;
+  }
+  const app = new NotewellApp({ session, driver, profile, logPath, logFd, profileArgument });
+  await app.findWindows();
+  return app;
+}
+
+export class NotewellApp {
+  constructor({ session, driver, profile, logPath, logFd, profileArgument }) {
+    Object.assign(this, { session, driver, profile, logPath, logFd, profileArgument });
+    this.handles = new Map();
+    this.currentHandle = undefined;
+    this.ended = false;
+  }
+
+  async findWindows() {
+    await waitFor(
+      async () => {
+        for (const handle of await this.session.windowHandles()) {
+          await this.session.switchToWindow(handle);
+          const label = await this.session.call(windowLabelInPage);
+          if (label) this.handles.set(label, handle);
+        }
+        this.currentHandle = undefined;
+        return this.handles.has('main') && this.handles.has('tray');
+      },
+      { timeout: 20_000, what: 'the main and tray windows to load' },
+    ).catch((error) => {
+      error.message += ` (found: ${[...this.handles.keys()].join(', ') || 'none'})`;
+      throw error;
+    });
+  }
+
+  async switchTo(label) {
+    const handle = this.handles.get(label);
+    if (!handle) throw new Error(`no window labelled ${label}`);
+    if (handle !== this.currentHandle) {
+      await this.session.switchToWindow(handle);
+      this.currentHandle = handle;
+    }
+  }
+
+  // Runs `fn` in the page of the window `label`; see WebDriverSession.call.
+  async call(label, fn, ...args) {
+    await this.switchTo(label);
+    return this.session.call(fn, ...args);
+  }
+
+  async windowRect(label) {
+    await this.switchTo(label);
+    return this.session.windowRect();
+  }
+
+  async setWindowRect(label, rect) {
+    await this.switchTo(label);
+    return this.session.setWindowRect(rect);
+  }
+
+  async pid() {
+    const pids = await pidsWithArgument(this.profileArgument);
+    if (pids.length !== 1) throw new Error(`expected one app process, found [${pids}]`);
+    return pids[0];
+  }
+
+  // Delete Session closes the views, which ends the app's event loop in order.
+  async stop() {
+    if (this.ended) return;
+    this.ended = true;
+    const pids = await pidsWithArgument(this.profileArgument);
+    const problems = [];
+    try {
+      await this.session.delete(exitTimeout);
+    } catch (error) {
+      problems.push(`Delete Session failed: ${error.message}`);
+    }
+    for (const pid of pids) {
+      try {
+        await waitForExit(pid, exitTimeout);
+      } catch {
+        problems.push(`the app (pid ${pid}) was still running ${exitTimeout} ms after Delete Session`);
+        await endProcess(pid);
+      }
+    }
+    await this.release();
+    if (problems.length) throw new Error(problems.join('; '));
+  }
+
+  // Ends the app with a signal, as a session manager would, and waits for it to exit.
+  async terminate(signal = 'SIGTERM') {
+    if (this.ended) return;
+    this.ended = true;
+    const pid = await this.pid();
+    process.kill(pid, signal);
+    try {
+      await waitForExit(pid, exitTimeout);
+    } catch (error) {
+      await endProcess(pid);
+      throw new Error(`the app did not end within ${exitTimeout} ms of ${signal}`, { cause: error });
+    } finally {
+      await this.release();
+    }
+  }
+
+  async release() {
+    await this.driver.stop();
+    fs.closeSync(this.logFd);
+  }
+}
+
+// A second launch on the same bus: the running instance takes the arguments over and
+// the new process ends.
+export async function launchSecondInstance(args) {
+  const child = spawn(notewellBinary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (chunk) => (output += chunk));
+  child.stderr.on('data', (chunk) => (output += chunk));
+  try {
+    const [code, signal] = await withTimeout(once(child, 'exit'), exitTimeout, 'a second launch');
+    return { code, signal, output };
+  } catch (error) {
+    child.kill('SIGKILL');
+    throw error;
+  }
+}

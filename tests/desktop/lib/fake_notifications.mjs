@@ -1,0 +1,25 @@
+import { startFakeDbusService } from './fake_dbus_service.mjs';
+
+// org.freedesktop.Notifications as a notification daemon offers it; Notify's arguments
+// come back as {appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout}.
+export async function startFakeNotifications() {
+  const service = await startFakeDbusService({
+    name: 'org.freedesktop.Notifications',
+    objectPath: '/org/freedesktop/Notifications',
+    introspection: 'notifications.xml',
+    replies: {
+      Notify: '(uint32 1,)',
+      GetCapabilities: "(['body', 'actions'],)",
+      GetServerInformation: "('notewell-fake', 'notewell', '1', '1.2')",
+    },
+  });
+  return {
+    service,
+    notifications: () => service.callsOf('Notify').map(({ args }) => notifyArguments(args)),
+    stop: () => service.stop(),
+  };
+}
+
+function notifyArguments([appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout]) {
+  return { appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout };
+}
