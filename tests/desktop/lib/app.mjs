@@ -147,7 +147,9 @@ export class NotewellApp {
       try {
         await waitForExit(pid, exitTimeout);
       } catch {
-        problems.push(`the app (pid ${pid}) was still running ${exitTimeout} ms after Delete Session`);
+        problems.push(
+          `the app (pid ${pid}) was still running ${exitTimeout} ms after Delete Session`,
+        );
         await endProcess(pid);
       }
     }
@@ -165,7 +167,9 @@ export class NotewellApp {
       await waitForExit(pid, exitTimeout);
     } catch (error) {
       await endProcess(pid);
-      throw new Error(`the app did not end within ${exitTimeout} ms of ${signal}`, { cause: error });
+      throw new Error(`the app did not end within ${exitTimeout} ms of ${signal}`, {
+        cause: error,
+      });
     } finally {
       await this.release();
     }

@@ -20,6 +20,15 @@ export async function startFakeNotifications() {
   };
 }
 
-function notifyArguments([appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout]) {
+function notifyArguments([
+  appName,
+  replacesId,
+  appIcon,
+  summary,
+  body,
+  actions,
+  hints,
+  expireTimeout,
+]) {
   return { appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout };
 }

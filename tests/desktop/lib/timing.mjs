@@ -2,7 +2,10 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 // Polls `probe` until it returns something other than undefined/false, or fails with
 // `what` and the last thing the probe threw.
-export async function waitFor(probe, { timeout = 10_000, interval = 100, what = 'condition' } = {}) {
+export async function waitFor(
+  probe,
+  { timeout = 10_000, interval = 100, what = 'condition' } = {},
+) {
   const deadline = Date.now() + timeout;
   let lastError;
   for (;;) {

@@ -20,7 +20,13 @@ export class PageError extends Error {
   }
 }
 
-export async function webDriverRequest(baseUrl, method, path, body, timeout = defaultRequestTimeout) {
+export async function webDriverRequest(
+  baseUrl,
+  method,
+  path,
+  body,
+  timeout = defaultRequestTimeout,
+) {
   const request = `${method} ${path}`;
   let response;
   try {

@@ -19,10 +19,13 @@ export async function startWebDriver({ logFd } = {}) {
   try {
     await Promise.race([
       failedToStart,
-      waitFor(() => webDriverRequest(url, 'GET', '/status', undefined, 2_000).then((s) => s.ready), {
-        timeout: 10_000,
-        what: 'WebKitWebDriver to accept sessions',
-      }),
+      waitFor(
+        () => webDriverRequest(url, 'GET', '/status', undefined, 2_000).then((s) => s.ready),
+        {
+          timeout: 10_000,
+          what: 'WebKitWebDriver to accept sessions',
+        },
+      ),
     ]);
   } catch (error) {
     await endChild(child);

@@ -1,0 +1,132 @@
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launchApp } from './lib/app.mjs';
+import { invoke, recordEvents, waitForEvents } from './lib/page.mjs';
+
+const hook = { timeout: 60_000 };
+const timeout = 30_000;
+
+describe('the page bridge', () => {
+  let app;
+  before(async () => {
+    app = await launchApp();
+  }, hook);
+  after(() => app?.stop(), hook);
+
+  test('commands and facilities answer', { timeout }, async () => {
+    const cases = [
+      ['update_tray', {}, null],
+      ['update_tray', { title: '3 unread', newIcon: true }, null],
+      ['update_tray', { title: '', newIcon: false }, null],
+      ['toggle_tray', { show: true }, null],
+    ];
+    for (const [command, args, expected] of cases) {
+      assert.equal(
+        await invoke(app, 'main', command, args),
+        expected,
+        `${command} ${JSON.stringify(args)}`,
+      );
+    }
+    assert.equal(await app.call('main', () => window.__NOTEWELL__.platform()), 'linux');
+  });
+
+  test('bad command requests are rejected with a reason', { timeout }, async () => {
+    const namesArgumentAndCommand = (argument, command) => (error) =>
+      error.name === 'PageError' &&
+      error.message.includes(argument) &&
+      error.message.includes(command);
+    const cases = [
+      ['nope', {}, { name: 'PageError', message: 'command nope not found' }],
+      ['toggle_tray', {}, namesArgumentAndCommand('show', 'toggle_tray')],
+      ['toggle_tray', { show: 'yes' }, namesArgumentAndCommand('show', 'toggle_tray')],
+      ['update_tray', { newIcon: 'yes' }, namesArgumentAndCommand('newIcon', 'update_tray')],
+    ];
+    for (const [command, args, expected] of cases) {
+      await assert.rejects(
+        invoke(app, 'main', command, args),
+        expected,
+        `${command} ${JSON.stringify(args)}`,
+      );
+    }
+  });
+
+  test(
+    'an event emitted in tray reaches every window with the sender label',
+    { timeout },
+    async () => {
+      const name = 'notification-toggle:42';
+      await recordEvents(app, 'main', name);
+      await recordEvents(app, 'tray', name);
+      await app.call('tray', (event) => window.__NOTEWELL__.emit(event, { status: 'done' }), name);
+
+      for (const label of ['main', 'tray']) {
+        const [record, ...more] = await waitForEvents(app, label, name);
+        assert.deepEqual(more, [], `${label} got the event once`);
+        assert.equal(typeof record.id, 'number');
+        assert.deepEqual(
+          { ...record, id: 0 },
+          { event: name, windowLabel: 'tray', id: 0, payload: { status: 'done' } },
+          `record in ${label}`,
+        );
+      }
+    },
+  );
+
+  test('an unsubscribed listener hears nothing more', { timeout }, async () => {
+    await app.call('main', async () => {
+      window.__e2eHeard = { dropped: 0, kept: 0 };
+      const unsubscribe = await window.__NOTEWELL__.listen(
+        'unsubscribe-check',
+        () => window.__e2eHeard.dropped++,
+      );
+      await window.__NOTEWELL__.listen('unsubscribe-check', () => window.__e2eHeard.kept++);
+      await unsubscribe();
+    });
+    await recordEvents(app, 'main', 'unsubscribe-check');
+    await app.call('main', () => window.__NOTEWELL__.emit('unsubscribe-check', null));
+    await waitForEvents(app, 'main', 'unsubscribe-check');
+    assert.deepEqual(await app.call('main', () => window.__e2eHeard), { dropped: 0, kept: 1 });
+  });
+
+  test('event names outside the allowed characters are refused', { timeout }, async () => {
+    const refused = {
+      name: 'PageError',
+      message: /^Event name must include only alphanumeric characters/,
+    };
+    for (const name of ['bad name', 'scheme-request!', 'a.b']) {
+      await assert.rejects(
+        app.call('main', (event) => window.__NOTEWELL__.emit(event, {}), name),
+        refused,
+        `emit ${name}`,
+      );
+      await assert.rejects(
+        app.call('main', (event) => window.__NOTEWELL__.listen(event, () => {}), name),
+        refused,
+        `listen ${name}`,
+      );
+    }
+  });
+
+  test('open refuses a file URL', { timeout }, async () => {
+    await assert.rejects(
+      app.call('main', () => window.__NOTEWELL__.open('file:///etc/passwd')),
+      { name: 'PageError' },
+    );
+  });
+
+  test('start at login follows enable and disable', { timeout }, async () => {
+    const entry = path.join(process.env.XDG_CONFIG_HOME, 'autostart', 'app.notewell.desktop');
+    fs.rmSync(entry, { force: true });
+    const autostart = (verb) => invoke(app, 'main', `plugin:autostart|${verb}`);
+
+    assert.equal(await autostart('is_enabled'), false);
+    assert.equal(await autostart('enable'), null);
+    assert.equal(await autostart('is_enabled'), true);
+    assert.match(fs.readFileSync(entry, 'utf8'), /^\[Desktop Entry\]$/m);
+    assert.equal(await autostart('disable'), null);
+    assert.equal(await autostart('is_enabled'), false);
+    assert.equal(fs.existsSync(entry), false);
+  });
+});

@@ -1,0 +1,38 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { launchApp, launchSecondInstance } from './lib/app.mjs';
+import { recordEvents, waitForEvents } from './lib/page.mjs';
+
+const hook = { timeout: 60_000 };
+const timeout = 30_000;
+
+describe('a deep link given to a second launch', () => {
+  let app;
+  before(async () => {
+    app = await launchApp();
+  }, hook);
+  after(() => app?.stop(), hook);
+
+  const links = [
+    [
+      'a sign-in link, escapes and all',
+      'notewell://github_access_token=abc&gitlab_url=https%3A%2F%2Fgitlab.example&gitlab_pat=a+b%20c',
+    ],
+    ['an empty argument', ''],
+  ];
+  for (const [description, link] of links) {
+    test(`${description} arrives as scheme-request in every window`, { timeout }, async () => {
+      await recordEvents(app, 'main', 'scheme-request');
+      await recordEvents(app, 'tray', 'scheme-request');
+
+      const second = await launchSecondInstance([link]);
+      assert.equal(second.code, 0, `second launch ended with ${second.code}: ${second.output}`);
+
+      for (const label of ['main', 'tray']) {
+        const [record] = await waitForEvents(app, label, 'scheme-request');
+        assert.equal(record.payload, link, `payload in ${label}`);
+        assert.equal(record.windowLabel, null, `sender in ${label}`);
+      }
+    });
+  }
+});

@@ -1,0 +1,47 @@
+// Page-side helpers: each function passed to app.call runs inside the window's page.
+import { waitFor } from './timing.mjs';
+
+export function invoke(app, label, command, ...args) {
+  return app.call(
+    label,
+    (name, ...rest) => window.__NOTEWELL__.invoke(name, ...rest),
+    command,
+    ...args,
+  );
+}
+
+export function pageState(app, label) {
+  return app.call(label, () => ({
+    windowLabel: window.__NOTEWELL__?.windowLabel,
+    path: location.pathname,
+    visibility: document.visibilityState,
+    page: document.querySelector('main[data-page]')?.dataset.page ?? null,
+  }));
+}
+
+// Subscribes in the page and keeps every event record in window.__e2eEvents[name].
+export function recordEvents(app, label, eventName) {
+  return app.call(
+    label,
+    async (name) => {
+      window.__e2eEvents ??= {};
+      window.__e2eEvents[name] = [];
+      await window.__NOTEWELL__.listen(name, (record) => window.__e2eEvents[name].push(record));
+    },
+    eventName,
+  );
+}
+
+export function recordedEvents(app, label, eventName) {
+  return app.call(label, (name) => window.__e2eEvents?.[name] ?? [], eventName);
+}
+
+export function waitForEvents(app, label, eventName, count = 1) {
+  return waitFor(
+    async () => {
+      const events = await recordedEvents(app, label, eventName);
+      return events.length >= count && events;
+    },
+    { what: `${count} "${eventName}" event(s) in ${label}` },
+  );
+}

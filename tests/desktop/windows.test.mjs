@@ -1,0 +1,63 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { createProfile, launchApp } from './lib/app.mjs';
+import { invoke, pageState } from './lib/page.mjs';
+
+const hook = { timeout: 60_000 };
+const timeout = 30_000;
+
+describe('a fresh start', () => {
+  let app;
+  before(async () => {
+    app = await launchApp();
+  }, hook);
+  after(() => app?.stop(), hook);
+
+  test('main shows the dashboard document', { timeout }, async () => {
+    assert.deepEqual(await pageState(app, 'main'), {
+      windowLabel: 'main',
+      path: '/dashboard',
+      visibility: 'visible',
+      page: 'dashboard',
+    });
+    const { width, height } = await app.windowRect('main');
+    assert.deepEqual({ width, height }, { width: 1200, height: 800 });
+  });
+
+  test('tray has its document loaded in a hidden window', { timeout }, async () => {
+    assert.deepEqual(await pageState(app, 'tray'), {
+      windowLabel: 'tray',
+      path: '/tray',
+      visibility: 'hidden',
+      page: 'tray',
+    });
+    const { width, height } = await app.windowRect('tray');
+    assert.deepEqual({ width, height }, { width: 400, height: 600 });
+  });
+});
+
+describe('a start whose saved state marks tray visible', () => {
+  let app;
+  before(async () => {
+    const shownTray = {
+      width: 400,
+      height: 600,
+      x: 300,
+      y: 200,
+      maximized: false,
+      visible: true,
+      decorated: false,
+      fullscreen: false,
+    };
+    app = await launchApp({ profile: createProfile({ tray: shownTray }) });
+  }, hook);
+  after(() => app?.stop(), hook);
+
+  test('still keeps tray hidden', { timeout }, async () => {
+    assert.equal((await pageState(app, 'tray')).visibility, 'hidden');
+    // A round trip through the shell, then look again: a late restore would show it now.
+    assert.equal(await invoke(app, 'main', 'update_tray', {}), null);
+    assert.equal((await pageState(app, 'tray')).visibility, 'hidden');
+    assert.equal((await pageState(app, 'main')).visibility, 'visible');
+  });
+});
