@@ -1,11 +1,15 @@
 import { sveltekit } from '@sveltejs/kit/vite';
+import { svelteTesting } from '@testing-library/svelte/vite';
 import { defineConfig } from 'vitest/config';
 
 export default defineConfig({
-  plugins: [sveltekit()],
+  plugins: [sveltekit(), svelteTesting()],
   build: { reportCompressedSize: false },
   test: {
     include: ['{engine,dashboard,accounts,routes,lib}/**/*.test.ts'],
+    // Component tests choose a DOM with a `@vitest-environment happy-dom` comment.
     environment: 'node',
+    testTimeout: 5000,
+    hookTimeout: 5000,
   },
 });

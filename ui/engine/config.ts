@@ -1,0 +1,44 @@
+export interface NotewellConfig {
+  /** Companion website, base of the sign-in, token refresh and download addresses. */
+  PUBLIC_SITE_URL: string;
+  /** GitHub REST API base. */
+  GITHUB_API_URL: string;
+  /** GitHub web site, for links and item domains. */
+  GITHUB_WEB_URL: string;
+  /** GitLab instance used when no self-hosted instance is stored. */
+  GITLAB_DEFAULT_URL: string;
+}
+
+export type ConfigKey = keyof NotewellConfig;
+
+const configKeys: readonly ConfigKey[] = [
+  'PUBLIC_SITE_URL',
+  'GITHUB_API_URL',
+  'GITHUB_WEB_URL',
+  'GITLAB_DEFAULT_URL',
+];
+
+export class MissingConfigError extends Error {
+  constructor(key: ConfigKey) {
+    super(`Configuration value ${key} is missing: /config.js did not set it`);
+    this.name = 'MissingConfigError';
+  }
+}
+
+/**
+ * Reads the values that /config.js put on the global object. The host (shell, companion
+ * website or a test server) decides them, so they are read at call time, never cached.
+ */
+export function config(key: ConfigKey): string {
+  const source = (globalThis as { __NOTEWELL_CONFIG__?: Partial<Record<string, unknown>> })
+    .__NOTEWELL_CONFIG__;
+  const value = source?.[key];
+  if (typeof value !== 'string' || value === '') throw new MissingConfigError(key);
+  return value;
+}
+
+export function allConfig(): NotewellConfig {
+  return Object.fromEntries(
+    configKeys.map((key) => [key, config(key)]),
+  ) as unknown as NotewellConfig;
+}

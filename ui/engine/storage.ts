@@ -1,0 +1,53 @@
+import { type StorageBackend, webStorageBackend } from './storageBackend';
+
+let backend: StorageBackend = webStorageBackend;
+
+/** Chooses where values live; called once at start, before anything is read. */
+export function useStorageBackend(chosen: StorageBackend): void {
+  backend = chosen;
+}
+
+function readText(key: string): string | null {
+  try {
+    return backend.read(key);
+  } catch (error) {
+    console.error(`storage: reading "${key}" failed`, error);
+    return null;
+  }
+}
+
+function has(key: string): boolean {
+  const text = readText(key);
+  return text !== null && text !== '';
+}
+
+/** The stored value parsed from JSON; text that is not JSON comes back as it is. */
+function get<T = unknown>(key: string): T | null {
+  const text = readText(key);
+  if (text === null || text === '') return null;
+  try {
+    return JSON.parse(text) as T;
+  } catch {
+    return text as T;
+  }
+}
+
+function set(key: string, value: unknown): void {
+  try {
+    // undefined has no JSON text; storing it as null keeps get() and has() consistent.
+    backend.write(key, JSON.stringify(value) ?? 'null');
+  } catch (error) {
+    console.error(`storage: writing "${key}" failed`, error);
+  }
+}
+
+function remove(key: string): void {
+  try {
+    backend.remove(key);
+  } catch (error) {
+    console.error(`storage: removing "${key}" failed`, error);
+  }
+}
+
+/** The only access to the web view's persistent key-value storage. Nothing here throws. */
+export const storage = { get, set, has, remove } as const;
