@@ -110,9 +110,12 @@ describe('the page bridge', () => {
   });
 
   test('open refuses a file URL', { timeout }, async () => {
+    assert.equal(await app.call('main', () => typeof window.__NOTEWELL__.open), 'function');
     await assert.rejects(
       app.call('main', () => window.__NOTEWELL__.open('file:///etc/passwd')),
-      { name: 'PageError' },
+      {
+        name: 'PageError',
+      },
     );
   });
 
