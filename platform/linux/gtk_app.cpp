@@ -1,0 +1,228 @@
+#include <glib-unix.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "core/autostart.hpp"
+#include "core/deep_link.hpp"
+#include "core/embedded_documents.hpp"
+#include "gtk_app_impl.hpp"
+#include "gtk_dispatch.hpp"
+
+namespace notewell {
+
+App::Impl::Impl(const ShellOptions& shell_options, ShellHandlers shell_handlers)
+    : options(shell_options), handlers(std::move(shell_handlers)), documents(embedded_documents()) {}
+
+Window* App::Impl::find_window(std::string_view label) {
+  for (auto& window : windows) {
+    if (window->label() == label) return window.get();
+  }
+  return nullptr;
+}
+
+Window* App::Impl::window_for_view(WebKitWebView* view) {
+  for (auto& window : windows) {
+    if (window->impl().view == view) return window.get();
+  }
+  return nullptr;
+}
+
+bool App::Impl::is_our_page(const char* uri) const {
+  if (uri == nullptr) return false;
+  const std::string_view text(uri);
+  const std::string origin = options.dev_server_url.empty()
+                                 ? std::string(config::document_origin)
+                                 : options.dev_server_url;
+  return text.starts_with(origin + "/") || text == origin;
+}
+
+std::string App::Impl::start_uri(const WindowSpec& spec) const {
+  const std::string origin = options.dev_server_url.empty()
+                                 ? std::string(config::document_origin)
+                                 : options.dev_server_url;
+  return origin + spec.route;
+}
+
+void App::Impl::end_orderly() {
+  gtk::save_window_state(*this);
+  g_application_quit(G_APPLICATION(application));
+}
+
+App::App(Impl& impl) : impl_(impl) {}
+
+Window& App::window(std::string_view label) {
+  Window* window = impl_.find_window(label);
+  if (window == nullptr) throw std::logic_error("no window " + std::string(label));
+  return *window;
+}
+
+bool App::has_tray() const { return impl_.tray.present; }
+
+Status App::create_tray() {
+  tray::apply_toggle(impl_.tray, true);
+  return ok_status();
+}
+
+void App::remove_tray() { tray::apply_toggle(impl_.tray, false); }
+
+void App::set_tray_title(const std::string& title) { tray::apply_update(impl_.tray, title, {}); }
+
+void App::set_tray_alert(bool alert) { tray::apply_update(impl_.tray, {}, alert); }
+
+std::optional<tray::IconRect> App::last_tray_rect() const { return impl_.last_tray_rect; }
+
+void App::record_tray_event(const TrayEvent& event) { impl_.last_tray_rect = event.rect; }
+
+void App::emit(std::string_view event, const nlohmann::json& payload) {
+  gtk::deliver_event(impl_, event, std::nullopt, payload);
+}
+
+Status App::listen_deep_links(std::function<void(App&, const std::string&)> handler) {
+  impl_.deep_link_handler = std::move(handler);
+  return ok_status();
+}
+
+void App::autostart_request(std::string_view operation, Reply reply) {
+  const std::string name(operation);
+  if (name != "is_enabled" && name != "enable" && name != "disable") {
+    reply(Error{bridge::command_not_found(std::string(bridge::autostart_prefix) + name)});
+    return;
+  }
+  gtk::CharPtr program(g_file_read_link("/proc/self/exe", nullptr));
+  std::vector<std::string> arguments{program ? program.get() : ""};
+  arguments.insert(arguments.end(), impl_.options.autostart_arguments.begin(),
+                   impl_.options.autostart_arguments.end());
+  autostart::Entry entry(
+      autostart::xdg_autostart_path(g_get_user_config_dir(), impl_.options.app_id),
+      arguments.front(), autostart::xdg_autostart_entry(impl_.options.product_name, arguments));
+  std::thread([entry = std::move(entry), name, reply = std::move(reply)]() mutable {
+    Result<nlohmann::json> result = nlohmann::json(nullptr);
+    if (name == "is_enabled") {
+      auto enabled = entry.is_enabled();
+      result = enabled ? Result<nlohmann::json>(nlohmann::json(enabled.value()))
+                       : Result<nlohmann::json>(enabled.error());
+    } else {
+      const Status status = name == "enable" ? entry.enable() : entry.disable();
+      if (!status) result = status.error();
+    }
+    gtk::run_on_main([reply = std::move(reply), result = std::move(result)]() { reply(result); });
+  }).detach();
+}
+
+void App::hide_application() {
+  std::vector<std::string> shown;
+  for (auto& window : impl_.windows) {
+    if (window->is_visible()) shown.push_back(window->label());
+  }
+  if (!shown.empty()) impl_.hidden_by_app = shown;
+  for (auto& window : impl_.windows) window->hide();
+}
+
+void App::exit_now(int status) {
+  std::fflush(nullptr);
+  _exit(status);
+}
+
+namespace {
+
+Status build(App::Impl& app) {
+  auto* data_manager = webkit_website_data_manager_new(
+      "base-data-directory", app.options.data_dir.c_str(), "base-cache-directory",
+      app.options.cache_dir.c_str(), nullptr);
+  app.context.reset(webkit_web_context_new_with_website_data_manager(data_manager));
+  g_object_unref(data_manager);
+  WebKitWebContext* context = app.context.get();
+  if (g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS") == nullptr) {
+    webkit_web_context_set_sandbox_enabled(context, TRUE);
+  }
+  gtk::register_document_scheme(app, context);
+  if (app.options.automation) gtk::enable_automation(app, context);
+
+  gtk::load_window_state(app);
+  for (const auto& spec : app.options.windows) {
+    auto window = gtk::create_window(app, spec);
+    if (!window) return Error{"could not create the window " + spec.label};
+    app.windows.push_back(std::move(window));
+    Window& created = *app.windows.back();
+    gtk::restore_window_state(app, created);
+    gtk::track_window_state(app, created);
+  }
+  if (!app.options.screenshot.empty() && !app.windows.empty()) {
+    gtk::schedule_screenshot(app, *app.windows.front());
+  }
+  return ok_status();
+}
+
+void on_startup(GApplication*, gpointer data) {
+  auto& app = *static_cast<App::Impl*>(data);
+  const Status built = build(app);
+  if (!built) {
+    std::cerr << "notewell: cannot start: " << built.error().message << '\n';
+    std::exit(1);
+  }
+  if (app.handlers.setup) {
+    const Status set_up = app.handlers.setup(app.facade);
+    if (!set_up) {
+      std::cerr << "notewell: cannot start: " << set_up.error().message << '\n';
+      std::exit(1);
+    }
+  }
+  app.built = true;
+}
+
+void activate(App::Impl& app) {
+  std::vector<std::string> labels = app.hidden_by_app;
+  app.hidden_by_app.clear();
+  if (labels.empty() && !app.windows.empty()) labels.push_back(app.windows.front()->label());
+  for (const auto& label : labels) {
+    if (Window* window = app.find_window(label)) window->show();
+  }
+  if (!labels.empty()) {
+    if (Window* window = app.find_window(labels.front())) window->focus();
+  }
+}
+
+int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer data) {
+  auto& app = *static_cast<App::Impl*>(data);
+  if (!g_application_command_line_get_is_remote(command_line)) return 0;
+  int argc = 0;
+  gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
+  if (argc <= 1) {
+    activate(app);
+  } else if (app.deep_link_handler) {
+    for (int i = 1; i < argc; ++i) app.deep_link_handler(app.facade, sanitize_utf8(argv[i]));
+  }
+  g_strfreev(argv);
+  return 0;
+}
+
+gboolean on_terminate(gpointer data) {
+  static_cast<App::Impl*>(data)->end_orderly();
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+UserFolders user_folders() {
+  return {g_get_user_data_dir(), g_get_user_cache_dir(), g_get_user_config_dir()};
+}
+
+int run_shell(const ShellOptions& options, ShellHandlers handlers, int argc, char** argv) {
+  App::Impl app(options, std::move(handlers));
+  gtk::register_url_scheme(options);
+  app.application =
+      gtk_application_new(options.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+  g_signal_connect(app.application, "startup", G_CALLBACK(on_startup), &app);
+  g_signal_connect(app.application, "command-line", G_CALLBACK(on_command_line), &app);
+  g_unix_signal_add(SIGTERM, on_terminate, &app);
+  g_unix_signal_add(SIGINT, on_terminate, &app);
+  const int status = g_application_run(G_APPLICATION(app.application), argc, argv);
+  app.windows.clear();
+  g_object_unref(app.application);
+  return status;
+}
+
+}  // namespace notewell

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/documents.hpp"
+#include "core/shell.hpp"
+#include "core/window_state.hpp"
+#include "gtk_raii.hpp"
+
+namespace notewell {
+
+class Window::Impl {
+ public:
+  App::Impl* app = nullptr;
+  WindowSpec spec;
+  GtkWindow* window = nullptr;  // owned by the GtkApplication
+  WebKitWebView* view = nullptr;
+  bool first_load_finished = false;
+  bool fullscreen = false;
+};
+
+class App::Impl {
+ public:
+  Impl(const ShellOptions& shell_options, ShellHandlers shell_handlers);
+
+  ShellOptions options;
+  ShellHandlers handlers;
+  App facade{*this};
+  DocumentTable documents;
+  GtkApplication* application = nullptr;
+  gtk::Object<WebKitWebContext> context;
+  std::vector<std::unique_ptr<Window>> windows;  // creation order
+  std::vector<std::string> hidden_by_app;        // shown again on the next activation
+  std::function<void(App&, const std::string&)> deep_link_handler;
+  bool built = false;
+
+  tray::State tray;
+  std::optional<tray::IconRect> last_tray_rect;
+
+  std::mutex state_mutex;  // the window-state map may be touched from background tasks
+  WindowStateMap window_state;
+
+  Window* find_window(std::string_view label);
+  Window* window_for_view(WebKitWebView* view);
+  [[nodiscard]] bool is_our_page(const char* uri) const;
+  [[nodiscard]] std::string start_uri(const WindowSpec& spec) const;
+  void end_orderly();
+};
+
+namespace gtk {
+
+// gtk_window.cpp
+std::unique_ptr<Window> create_window(App::Impl& app, const WindowSpec& spec);
+
+// gtk_documents.cpp
+void register_document_scheme(App::Impl& app, WebKitWebContext* context);
+
+// gtk_bridge.cpp
+void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* manager);
+void deliver_event(App::Impl& app, std::string_view event,
+                   const std::optional<std::string>& sender, const nlohmann::json& payload);
+// Opens `uri` with the system's default handler when the external-open scope allows it.
+void open_external(const std::string& uri, std::function<void(Status)> done);
+
+// gtk_window_state.cpp
+void load_window_state(App::Impl& app);
+void restore_window_state(App::Impl& app, Window& window);
+void track_window_state(App::Impl& app, Window& window);
+void save_window_state(App::Impl& app);
+
+// gtk_notifications.cpp
+void post_notification(const std::string& app_name, const std::string& title,
+                       const std::string& body);
+
+// gtk_url_scheme.cpp
+void register_url_scheme(const ShellOptions& options);
+
+// gtk_automation.cpp
+void enable_automation(App::Impl& app, WebKitWebContext* context);
+void connect_automation_close(App::Impl& app, WebKitWebView* view);
+
+// gtk_screenshot.cpp
+void schedule_screenshot(App::Impl& app, Window& main_window);
+
+}  // namespace gtk
+}  // namespace notewell

@@ -1,0 +1,159 @@
+#include <nlohmann/json.hpp>
+
+#include "core/embedded_documents.hpp"
+#include "gtk_app_impl.hpp"
+
+namespace notewell {
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+const std::string& Window::label() const { return impl_->spec.label; }
+
+void Window::show() { gtk_widget_show(GTK_WIDGET(impl_->window)); }
+
+void Window::hide() { gtk_widget_hide(GTK_WIDGET(impl_->window)); }
+
+void Window::focus() { gtk_window_present(impl_->window); }
+
+void Window::unminimize() { gtk_window_deiconify(impl_->window); }
+
+bool Window::is_visible() const { return gtk_widget_get_visible(GTK_WIDGET(impl_->window)); }
+
+bool Window::is_minimized() const {
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(impl_->window));
+  return native != nullptr && (gdk_window_get_state(native) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+}
+
+tray::WindowSize Window::outer_size() const {
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(impl_->window, &width, &height);
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(impl_->window));
+  return {width * scale, height * scale};
+}
+
+void Window::move_to(tray::Position position) {
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(impl_->window));
+  gtk_window_move(impl_->window, position.x / scale, position.y / scale);
+}
+
+Status Window::hide_title_bar_buttons() {
+  // A Linux window without a title bar has no buttons; the page draws its own header.
+  gtk_window_set_decorated(impl_->window, FALSE);
+  return ok_status();
+}
+
+namespace gtk {
+namespace {
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto& window = *static_cast<Window*>(data);
+  App::Impl& app = *window.impl().app;
+  WindowEvent event{WindowEventKind::close_requested};
+  if (app.handlers.window_event) app.handlers.window_event(app.facade, window, event);
+  return event.prevent_close ? TRUE : FALSE;
+}
+
+gboolean on_focus(GtkWidget*, GdkEventFocus* focus, gpointer data) {
+  auto& window = *static_cast<Window*>(data);
+  App::Impl& app = *window.impl().app;
+  WindowEvent event{focus->in ? WindowEventKind::focus_gained : WindowEventKind::focus_lost};
+  if (app.built && app.handlers.window_event) app.handlers.window_event(app.facade, window, event);
+  return FALSE;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
+  // Pages never get a second window; a new-window request for an external address goes to
+  // the default browser instead.
+  auto* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  webkit_policy_decision_ignore(decision);
+  if (uri != nullptr && webkit_navigation_action_is_user_gesture(action)) {
+    open_external(uri, [](const Status&) {});
+  }
+  return TRUE;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto& window = *static_cast<Window*>(data);
+  if (event == WEBKIT_LOAD_FINISHED) window.impl().first_load_finished = true;
+}
+
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                         gpointer data) {
+  // Keep the inspector reachable in automation and development runs only.
+  auto& window = *static_cast<Window*>(data);
+  const App::Impl& app = *window.impl().app;
+  return app.options.automation || !app.options.dev_server_url.empty() ? FALSE : TRUE;
+}
+
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                               gpointer) {
+  webkit_web_view_reload(view);
+}
+
+gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  auto& window = *static_cast<Window*>(data);
+  window.impl().fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  return FALSE;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> create_window(App::Impl& app, const WindowSpec& spec) {
+  auto impl = std::make_unique<Window::Impl>();
+  impl->app = &app;
+  impl->spec = spec;
+  auto window = std::make_unique<Window>(std::move(impl));
+  Window::Impl& state = window->impl();
+
+  GtkWidget* widget = gtk_application_window_new(app.application);
+  state.window = GTK_WINDOW(widget);
+  gtk_window_set_title(state.window, spec.title.c_str());
+  gtk_window_set_default_size(state.window, spec.width, spec.height);
+  gtk_window_set_resizable(state.window, spec.resizable ? TRUE : FALSE);
+  gtk_window_set_focus_on_map(state.window, spec.focused ? TRUE : FALSE);
+  if (!spec.visible) {
+    gtk_window_set_skip_taskbar_hint(state.window, TRUE);
+    gtk_window_set_skip_pager_hint(state.window, TRUE);
+  }
+
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(
+      settings, app.options.automation || !app.options.dev_server_url.empty());
+  webkit_settings_set_enable_write_console_messages_to_stdout(
+      settings, g_getenv("NOTEWELL_CONSOLE_TO_STDOUT") != nullptr);
+  webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
+  state.view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", app.context.get(), "user-content-manager", manager,
+      "settings", settings, "is-controlled-by-automation", app.options.automation ? TRUE : FALSE,
+      nullptr));
+  g_object_unref(settings);
+  attach_bridge(app, *window, manager);
+  if (app.options.automation) connect_automation_close(app, state.view);
+  g_object_unref(manager);
+
+  g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), window.get());
+  g_signal_connect(widget, "focus-in-event", G_CALLBACK(on_focus), window.get());
+  g_signal_connect(widget, "focus-out-event", G_CALLBACK(on_focus), window.get());
+  g_signal_connect(widget, "window-state-event", G_CALLBACK(on_window_state), window.get());
+  g_signal_connect(state.view, "decide-policy", G_CALLBACK(on_decide_policy), window.get());
+  g_signal_connect(state.view, "load-changed", G_CALLBACK(on_load_changed), window.get());
+  g_signal_connect(state.view, "context-menu", G_CALLBACK(on_context_menu), window.get());
+  g_signal_connect(state.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   nullptr);
+
+  gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(state.view));
+  gtk_widget_show(GTK_WIDGET(state.view));
+  webkit_web_view_load_uri(state.view, app.start_uri(spec).c_str());
+  if (spec.visible) gtk_widget_show(widget);
+  return window;
+}
+
+}  // namespace gtk
+}  // namespace notewell

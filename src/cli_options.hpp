@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/result.hpp"
+
+namespace notewell {
+
+struct CliOptions {
+  std::filesystem::path profile;     // empty: the user's XDG folders
+  std::filesystem::path screenshot;  // save the main window's picture once loaded, then end
+  std::vector<std::string> settings; // "NAME=value" service address overrides
+  std::vector<std::string> urls;     // deep links handed to the running instance
+  bool automation = false;
+  bool show_version = false;
+  bool show_help = false;
+};
+
+Result<CliOptions> parse_cli(const std::vector<std::string>& arguments);
+
+extern const char* const cli_usage;
+
+}  // namespace notewell
