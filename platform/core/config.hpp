@@ -32,8 +32,8 @@ ServiceUrls build_defaults();
 ServiceUrls with_environment(ServiceUrls base,
                              const std::function<const char*(const char*)>& lookup);
 
-// Overlays one "NAME=value" command-line setting (NAME as above). False when NAME is unknown
-// or the text has no "=".
+// Overlays one "NAME=value" command-line setting (NAME as above); an empty value keeps the
+// current one, as for the environment. False when NAME is unknown or the text has no "=".
 bool apply_setting(ServiceUrls& urls, std::string_view name_equals_value);
 
 // The /config.js script: sets globalThis.__NOTEWELL_CONFIG__ to the four values, each written

@@ -20,6 +20,8 @@ struct EmbeddedDocument {
 
 class DocumentTable {
  public:
+  // The entries must be sorted by path without duplicates (the generated table is); otherwise
+  // std::invalid_argument, a setup failure.
   explicit DocumentTable(std::span<const EmbeddedDocument> entries);
 
   [[nodiscard]] const EmbeddedDocument* find(std::string_view path) const;

@@ -59,7 +59,8 @@ struct RestorePlan {
 std::optional<RestorePlan> plan_restore(const WindowRecord* record,
                                         std::span<const DisplayRect> displays);
 
-// JSON object keyed by window label; unreadable text gives an empty map.
+// JSON object keyed by window label; unreadable text gives an empty map, and a record with a
+// field of the wrong type (or a coordinate outside 32 bits) is left out.
 std::string serialize_window_state(const WindowStateMap& state);
 WindowStateMap parse_window_state(std::string_view text);
 
