@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view main_label = "main";
 constexpr std::string_view tray_label = "tray";
 
-std::vector<WindowSpec> window_table() {
+std::vector<WindowDefinition> window_table() {
   const std::string title(config::product_name);
   return {
       {std::string(main_label), title, "/dashboard", 1200, 800, /*visible=*/true,

@@ -20,7 +20,7 @@
 
 namespace notewell {
 
-struct WindowSpec {
+struct WindowDefinition {
   std::string label;
   std::string title;
   std::string route;
@@ -36,7 +36,7 @@ struct ShellOptions {
   std::string version;
   std::string app_id;  // also the single-instance name on the session bus
   std::string url_scheme;
-  std::vector<WindowSpec> windows;  // created in this order
+  std::vector<WindowDefinition> windows;  // created in this order
   config::ServiceUrls service_urls;
   std::filesystem::path data_dir;    // web-view storage
   std::filesystem::path cache_dir;   // web-view caches

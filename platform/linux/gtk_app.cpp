@@ -39,11 +39,11 @@ bool App::Impl::is_our_page(const char* uri) const {
   return text.starts_with(origin + "/") || text == origin;
 }
 
-std::string App::Impl::start_uri(const WindowSpec& spec) const {
+std::string App::Impl::start_uri(const WindowDefinition& definition) const {
   const std::string origin = options.dev_server_url.empty()
                                  ? std::string(config::document_origin)
                                  : options.dev_server_url;
-  return origin + spec.route;
+  return origin + definition.route;
 }
 
 void App::Impl::end_orderly() {
@@ -142,9 +142,9 @@ Status build(App::Impl& app) {
   if (app.options.automation) gtk::enable_automation(app, context);
 
   gtk::load_window_state(app);
-  for (const auto& spec : app.options.windows) {
-    auto window = gtk::create_window(app, spec);
-    if (!window) return Error{"could not create the window " + spec.label};
+  for (const auto& definition : app.options.windows) {
+    auto window = gtk::create_window(app, definition);
+    if (!window) return Error{"could not create the window " + definition.label};
     app.windows.push_back(std::move(window));
     Window& created = *app.windows.back();
     gtk::restore_window_state(app, created);

@@ -20,7 +20,7 @@ namespace notewell {
 class Window::Impl {
  public:
   App::Impl* app = nullptr;
-  WindowSpec spec;
+  WindowDefinition definition;
   GtkWindow* window = nullptr;  // owned by the GtkApplication
   WebKitWebView* view = nullptr;
   bool first_load_finished = false;
@@ -51,14 +51,14 @@ class App::Impl {
   Window* find_window(std::string_view label);
   Window* window_for_view(WebKitWebView* view);
   [[nodiscard]] bool is_our_page(const char* uri) const;
-  [[nodiscard]] std::string start_uri(const WindowSpec& spec) const;
+  [[nodiscard]] std::string start_uri(const WindowDefinition& definition) const;
   void end_orderly();
 };
 
 namespace gtk {
 
 // gtk_window.cpp
-std::unique_ptr<Window> create_window(App::Impl& app, const WindowSpec& spec);
+std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& definition);
 
 // gtk_documents.cpp
 void register_document_scheme(App::Impl& app, WebKitWebContext* context);

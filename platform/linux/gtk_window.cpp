@@ -8,7 +8,7 @@ namespace notewell {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
-const std::string& Window::label() const { return impl_->spec.label; }
+const std::string& Window::label() const { return impl_->definition.label; }
 
 void Window::show() { gtk_widget_show(GTK_WIDGET(impl_->window)); }
 
@@ -104,20 +104,20 @@ gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) 
 
 }  // namespace
 
-std::unique_ptr<Window> create_window(App::Impl& app, const WindowSpec& spec) {
+std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& definition) {
   auto impl = std::make_unique<Window::Impl>();
   impl->app = &app;
-  impl->spec = spec;
+  impl->definition = definition;
   auto window = std::make_unique<Window>(std::move(impl));
   Window::Impl& state = window->impl();
 
   GtkWidget* widget = gtk_application_window_new(app.application);
   state.window = GTK_WINDOW(widget);
-  gtk_window_set_title(state.window, spec.title.c_str());
-  gtk_window_set_default_size(state.window, spec.width, spec.height);
-  gtk_window_set_resizable(state.window, spec.resizable ? TRUE : FALSE);
-  gtk_window_set_focus_on_map(state.window, spec.focused ? TRUE : FALSE);
-  if (!spec.visible) {
+  gtk_window_set_title(state.window, definition.title.c_str());
+  gtk_window_set_default_size(state.window, definition.width, definition.height);
+  gtk_window_set_resizable(state.window, definition.resizable ? TRUE : FALSE);
+  gtk_window_set_focus_on_map(state.window, definition.focused ? TRUE : FALSE);
+  if (!definition.visible) {
     gtk_window_set_skip_taskbar_hint(state.window, TRUE);
     gtk_window_set_skip_pager_hint(state.window, TRUE);
   }
@@ -150,8 +150,8 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowSpec& spec) {
 
   gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(state.view));
   gtk_widget_show(GTK_WIDGET(state.view));
-  webkit_web_view_load_uri(state.view, app.start_uri(spec).c_str());
-  if (spec.visible) gtk_widget_show(widget);
+  webkit_web_view_load_uri(state.view, app.start_uri(definition).c_str());
+  if (definition.visible) gtk_widget_show(widget);
   return window;
 }
 
