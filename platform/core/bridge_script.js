@@ -35,7 +35,11 @@
   }
 
   function request(name, args) {
-    const message = { id: nextRequestId++, name: String(name), args: args ?? {} };
+    const message = {
+      id: nextRequestId++,
+      name: String(name),
+      args: args ?? {},
+    };
     if (channel() && waiting.length === 0) return post(message);
     return new Promise((resolve, reject) => {
       waiting.push({ message, resolve, reject });
@@ -73,7 +77,10 @@
     } catch (error) {
       return Promise.reject(error);
     }
-    return request('plugin:event|emit', { event: name, payload: payload ?? null });
+    return request('plugin:event|emit', {
+      event: name,
+      payload: payload ?? null,
+    });
   }
 
   // Called by the shell with {event, windowLabel, payload}.
@@ -124,7 +131,8 @@
 
   function linkToOpen(target, doc) {
     let element = target;
-    while (element && String(element.tagName).toUpperCase() !== 'A') element = element.parentElement;
+    while (element && String(element.tagName).toUpperCase() !== 'A')
+      element = element.parentElement;
     if (!element) return null;
     const href = element.href || element.getAttribute('href') || '';
     if (!EXTERNAL_LINK.test(href)) return null;
@@ -140,7 +148,11 @@
   // (a macOS double-click press, decided at release) or null.
   function dragAction(kind, event, platformName, pressedAt) {
     if (event.button !== 0) return null;
-    if (!event.target || !event.target.hasAttribute || !event.target.hasAttribute('data-drag-region'))
+    if (
+      !event.target ||
+      !event.target.hasAttribute ||
+      !event.target.hasAttribute('data-drag-region')
+    )
       return null;
     const mac = platformName === 'darwin';
     if (kind === 'press') {
@@ -189,18 +201,26 @@
     open,
     platform,
   });
-  Object.defineProperty(global, '__NOTEWELL__', { value: bridge, enumerable: false });
-  Object.defineProperty(global, '__NOTEWELL_RECEIVE__', { value: receive, enumerable: false });
+  Object.defineProperty(global, '__NOTEWELL__', {
+    value: bridge,
+    enumerable: false,
+  });
+  Object.defineProperty(global, '__NOTEWELL_RECEIVE__', {
+    value: receive,
+    enumerable: false,
+  });
   global.Notification = NotewellNotification;
 
   const doc = global.document;
   if (doc) {
     if (doc.readyState === 'loading') {
-      doc.addEventListener('DOMContentLoaded', () => installPageHandlers(doc), { once: true });
+      doc.addEventListener('DOMContentLoaded', () => installPageHandlers(doc), {
+        once: true,
+      });
     } else {
       installPageHandlers(doc);
     }
   }
 
   return { dragAction, linkToOpen, receive };
-})
+});
