@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test suite:
+#   UI type checks, lint and unit tests; the page bridge script's unit tests; the C++ unit and
+#   simulator tests (release and ASan+UBSan); the desktop end-to-end suite under Xvfb.
+# Exits non-zero when any stage fails; every stage runs either way.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+failed=()
+stage() {
+  local name=$1
+  shift
+  echo "::: $name"
+  if "$@"; then
+    echo "::: $name: ok"
+  else
+    echo "::: $name: FAILED"
+    failed+=("$name")
+  fi
+}
+
+scripts/setup.sh || { echo "test.sh: setup failed" >&2; exit 1; }
+scripts/build.sh || { echo "test.sh: the build failed" >&2; exit 1; }
+
+ui() { (cd ui && "$@"); }
+stage "UI type check" ui npm run --silent check
+stage "UI lint" ui npm run --silent lint
+stage "UI unit tests" ui npm test --silent
+stage "bridge script tests" node --test platform/core/bridge_script.test.mjs
+stage "C++ tests" ctest --preset release
+asan() {
+  cmake --preset asan >/dev/null &&
+    cmake --build --preset asan -j"${NOTEWELL_JOBS:-2}" &&
+    ctest --preset asan
+}
+stage "C++ tests under ASan+UBSan" asan
+stage "desktop end to end" tests/desktop/run.sh
+
+if ((${#failed[@]})); then
+  echo "test.sh: failed stages: ${failed[*]}"
+  exit 1
+fi
+echo "test.sh: every stage passed"

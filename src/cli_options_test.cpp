@@ -1,0 +1,25 @@
+#include "cli_options.hpp"
+
+#include <gtest/gtest.h>
+
+namespace notewell {
+namespace {
+
+TEST(CliOptions, FlagsValuesAndLinks) {
+  auto parsed = parse_cli({"--profile", "p", "--set", "GITHUB_API_URL=http://127.0.0.1:1",
+                           "--automation", "notewell://a=1", "", "--", "--not-a-flag"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+  const CliOptions& options = parsed.value();
+  EXPECT_EQ(options.profile, "p");
+  EXPECT_EQ(options.settings, std::vector<std::string>{"GITHUB_API_URL=http://127.0.0.1:1"});
+  EXPECT_TRUE(options.automation);
+  EXPECT_EQ(options.urls, (std::vector<std::string>{"notewell://a=1", "", "--not-a-flag"}));
+}
+
+TEST(CliOptions, Errors) {
+  EXPECT_EQ(parse_cli({"--profile"}).error().message, "--profile needs a value");
+  EXPECT_EQ(parse_cli({"--bogus"}).error().message, "unknown option --bogus");
+}
+
+}  // namespace
+}  // namespace notewell
