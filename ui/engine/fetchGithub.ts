@@ -1,0 +1,53 @@
+import { currentSession } from '$accounts/session/currentSession';
+import { config } from './config';
+
+export interface FetchGithubOptions {
+  /** OAuth access token to use instead of the session's. */
+  accessToken?: string;
+  /** Fine-grained personal access token; when present it wins over any OAuth token. */
+  pat?: string;
+  /** "GET" when absent. */
+  method?: string;
+  /** Sent as its JSON text. */
+  body?: unknown;
+  /** Bypass the HTTP cache for this request. */
+  noCache?: boolean;
+}
+
+/** Absolute addresses (as GitHub returns them inside responses) are used unchanged. */
+export function githubUrl(path: string): string {
+  return path.startsWith('http') ? path : config('GITHUB_API_URL') + path;
+}
+
+function authorization(options: FetchGithubOptions): string {
+  if (options.pat) return `token ${options.pat}`;
+  const token = options.accessToken ?? currentSession()?.githubAccessToken ?? '';
+  return `Bearer ${token}`;
+}
+
+/**
+ * The UI's only way to GitHub. Resolves with the parsed body of a 200 answer and with
+ * undefined for any other successful status; rejects with the decimal status as message
+ * otherwise. A "PATCH" is never judged by its status. Transport failures propagate.
+ */
+export async function fetchGithub<T = unknown>(
+  path: string,
+  options: FetchGithubOptions = {},
+): Promise<T | undefined> {
+  const method = options.method ?? 'GET';
+  const init: RequestInit = {
+    method,
+    headers: {
+      Accept: 'application/vnd.github+json',
+      Authorization: authorization(options),
+    },
+  };
+  if (options.body !== undefined) init.body = JSON.stringify(options.body);
+  if (options.noCache) init.cache = 'no-store';
+
+  const response = await fetch(githubUrl(path), init);
+  if (method === 'PATCH') return undefined;
+  if (!response.ok) throw new Error(String(response.status));
+  if (response.status !== 200) return undefined;
+  return (await response.json()) as T;
+}
