@@ -14,9 +14,14 @@ export interface FetchGithubOptions {
   noCache?: boolean;
 }
 
-/** Absolute addresses (as GitHub returns them inside responses) are used unchanged. */
+/**
+ * Absolute addresses (as GitHub returns them inside responses) are used unchanged. Hosts
+ * write the API base with or without its final "/", so exactly one is put between.
+ */
 export function githubUrl(path: string): string {
-  return path.startsWith('http') ? path : config('GITHUB_API_URL') + path;
+  if (path.startsWith('http')) return path;
+  const base = config('GITHUB_API_URL');
+  return base.endsWith('/') ? base + path : `${base}/${path}`;
 }
 
 function authorization(options: FetchGithubOptions): string {

@@ -1,0 +1,86 @@
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { setCurrentSession } from '$accounts/session/currentSession';
+import { fetchGithub } from './fetchGithub';
+import { installConfig, installFakeFetch } from './testing/fakeFetch';
+
+const signedIn = {
+  githubUser: { name: 'Ada', login: 'ada', avatar: 'a.png' },
+  githubAccessToken: 'session-token',
+  gitlabUser: null,
+  gitlabAccessToken: null,
+};
+
+beforeEach(() => installConfig());
+afterEach(() => {
+  setCurrentSession(null);
+  vi.unstubAllGlobals();
+});
+
+describe('fetchGithub request', () => {
+  test('relative paths go under the API base, absolute ones unchanged', async () => {
+    const { requests } = installFakeFetch(() => ({ status: 200, body: {} }));
+    await fetchGithub('user');
+    await fetchGithub('https://api.example.test/repos/o/r/issues/1');
+    installConfig({ GITHUB_API_URL: 'http://github-api.test/v3' });
+    await fetchGithub('notifications');
+    expect(requests.map((request) => request.url)).toEqual([
+      'http://github-api.test/user',
+      'https://api.example.test/repos/o/r/issues/1',
+      'http://github-api.test/v3/notifications',
+    ]);
+  });
+
+  test.each([
+    ['explicit access token', { accessToken: 'explicit' }, signedIn, 'Bearer explicit'],
+    ['session token read at call time', {}, signedIn, 'Bearer session-token'],
+    ['no token at all', {}, null, 'Bearer '],
+    ['PAT wins over every OAuth token', { pat: 'p4t', accessToken: 'x' }, signedIn, 'token p4t'],
+  ])('credential: %s', async (_name, options, session, expected) => {
+    const { requests } = installFakeFetch(() => ({ status: 200, body: {} }));
+    setCurrentSession(session);
+    await fetchGithub('user', options);
+    expect(requests[0]?.headers).toEqual({
+      Accept: 'application/vnd.github+json',
+      Authorization: expected,
+    });
+  });
+
+  test('method, JSON body and no-store cache mode', async () => {
+    const { requests } = installFakeFetch(() => ({ status: 205 }));
+    await fetchGithub('notifications', { method: 'PUT', body: { read: true }, noCache: true });
+    await fetchGithub('notifications');
+    expect(requests[0]).toMatchObject({
+      method: 'PUT',
+      body: '{"read":true}',
+      cache: 'no-store',
+    });
+    expect(requests[1]).toMatchObject({ method: 'GET', body: undefined, cache: undefined });
+  });
+});
+
+describe('fetchGithub result', () => {
+  test.each([
+    ['GET', 200, { resolves: { login: 'ada' } }],
+    ['GET', 204, { resolves: undefined }],
+    ['PUT', 205, { resolves: undefined }],
+    ['POST', 202, { resolves: undefined }],
+    ['GET', 404, { rejects: '404' }],
+    ['GET', 500, { rejects: '500' }],
+    ['GET', 304, { rejects: '304' }],
+    ['PATCH', 404, { resolves: undefined }],
+    ['PATCH', 200, { resolves: undefined }],
+  ] as const)('%s answered %i', async (method, status, outcome) => {
+    installFakeFetch(() => ({ status, body: { login: 'ada' } }));
+    const call = fetchGithub('user', { method });
+    if ('rejects' in outcome) await expect(call).rejects.toThrow(new Error(outcome.rejects));
+    else await expect(call).resolves.toEqual(outcome.resolves);
+  });
+
+  test('a transport failure fails every method, PATCH included', async () => {
+    installFakeFetch(() => new TypeError('Failed to fetch'));
+    await expect(fetchGithub('user')).rejects.toThrow('Failed to fetch');
+    await expect(fetchGithub('notifications/threads/1', { method: 'PATCH' })).rejects.toThrow(
+      'Failed to fetch',
+    );
+  });
+});
