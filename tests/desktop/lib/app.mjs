@@ -71,7 +71,12 @@ export async function launchApp({ profile = createProfile() } = {}) {
     throw error;
   }
   const app = new NotewellApp({ session, driver, profile, logPath, logFd, profileArgument });
-  await app.findWindows();
+  try {
+    await app.findWindows();
+  } catch (error) {
+    await app.stop().catch(() => {});
+    throw error;
+  }
   return app;
 }
 

@@ -41,7 +41,12 @@ class FakeDbusService {
       child.once('exit', (code) => reject(new Error(`fake ${name} exited with ${code}`)));
       child.once('error', reject);
       readline.createInterface({ input: child.stdout }).on('line', (text) => {
-        const line = JSON.parse(text);
+        let line;
+        try {
+          line = JSON.parse(text);
+        } catch {
+          line = { error: `unexpected output: ${text}` };
+        }
         if (line.ready) resolve();
         else if (line.call) this.calls.push(line);
         else this.replies.push(line);
