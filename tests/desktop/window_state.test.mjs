@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { createProfile, launchApp, readWindowState } from './lib/app.mjs';
+import { launchApp } from './lib/app.mjs';
+import { createProfile, readWindowState } from './lib/profile.mjs';
 import { windowManager } from './lib/environment.mjs';
 
 const timeout = 120_000;

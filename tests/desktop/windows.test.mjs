@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { createProfile, launchApp } from './lib/app.mjs';
+import { launchApp } from './lib/app.mjs';
+import { createProfile } from './lib/profile.mjs';
 import { invoke, pageState } from './lib/page.mjs';
 
 const hook = { timeout: 60_000 };

@@ -6,6 +6,7 @@ import { once } from 'node:events';
 import fs from 'node:fs';
 import path from 'node:path';
 import { notewellBinary, scratchFolder } from './environment.mjs';
+import { createProfile } from './profile.mjs';
 import { endProcess, pidsWithArgument, waitForExit } from './processes.mjs';
 import { waitFor, withTimeout } from './timing.mjs';
 import { WebDriverSession } from './webdriver.mjs';
@@ -13,18 +14,6 @@ import { startWebDriver } from './webdriver_process.mjs';
 
 const newSessionTimeout = 30_000;
 const exitTimeout = 15_000;
-
-export function createProfile(windowState) {
-  const profile = fs.mkdtempSync(path.join(scratchFolder, 'profile-'));
-  if (windowState) {
-    fs.writeFileSync(path.join(profile, 'window-state.json'), JSON.stringify(windowState));
-  }
-  return profile;
-}
-
-export function readWindowState(profile) {
-  return JSON.parse(fs.readFileSync(path.join(profile, 'window-state.json'), 'utf8'));
-}
 
 function openLog(profile) {
   const logFolder = path.join(scratchFolder, 'logs');
@@ -48,7 +37,10 @@ const windowLabelInPage = () =>
 
 export async function launchApp({ profile = createProfile() } = {}) {
   const { logPath, logFd } = openLog(profile);
-  const driver = await startWebDriver({ logFd });
+  const driver = await startWebDriver({ logFd }).catch((error) => {
+    fs.closeSync(logFd);
+    throw error;
+  });
   const profileArgument = `--profile ${profile}`;
   let session;
   try {
