@@ -11,6 +11,9 @@ const char* const cli_usage =
     "  --set NAME=VALUE     override a service address (PUBLIC_SITE_URL, GITHUB_API_URL,\n"
     "                       GITHUB_WEB_URL, GITLAB_DEFAULT_URL); environment variables of\n"
     "                       the same names work too\n"
+    "  --demo               run against a local provider simulator, signed in as its demo\n"
+    "                       user, with a separate profile\n"
+    "  --simulator PROGRAM  the simulator for --demo (default: notewell-sim beside the app)\n"
     "  --screenshot FILE    save a PNG of the main window once its page has loaded, then end\n"
     "  --automation         let a WebDriver session drive the windows (tests only)\n"
     "  --version            print the version\n"
@@ -43,6 +46,12 @@ Result<CliOptions> parse_cli(const std::vector<std::string>& arguments) {
       auto setting = value(argument);
       if (!setting) return setting.error();
       options.settings.push_back(setting.value());
+    } else if (argument == "--simulator") {
+      auto program = value(argument);
+      if (!program) return program.error();
+      options.simulator = program.value();
+    } else if (argument == "--demo") {
+      options.demo = true;
     } else if (argument == "--automation") {
       options.automation = true;
     } else if (argument == "--version") {

@@ -13,6 +13,8 @@ struct CliOptions {
   std::filesystem::path screenshot;  // save the main window's picture once loaded, then end
   std::vector<std::string> settings; // "NAME=value" service address overrides
   std::vector<std::string> urls;     // deep links handed to the running instance
+  std::filesystem::path simulator;  // the demo's notewell-sim; empty: look beside the app
+  bool demo = false;
   bool automation = false;
   bool show_version = false;
   bool show_help = false;

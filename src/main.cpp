@@ -4,6 +4,7 @@
 
 #include "cli_options.hpp"
 #include "commands.hpp"
+#include "demo.hpp"
 #include "core/bridge_protocol.hpp"
 #include "core/config.hpp"
 #include "core/shell.hpp"
@@ -129,9 +130,10 @@ Result<ShellOptions> shell_options(const CliOptions& cli) {
       cli.profile.empty() ? cli.profile : std::filesystem::absolute(cli.profile);
   if (profile.empty()) {
     const UserFolders folders = user_folders();
-    options.data_dir = folders.data / "notewell";
-    options.cache_dir = folders.cache / "notewell";
-    options.config_dir = folders.config / "notewell";
+    const std::string name = cli.demo ? "notewell-demo" : "notewell";
+    options.data_dir = folders.data / name;
+    options.cache_dir = folders.cache / name;
+    options.config_dir = folders.config / name;
   } else {
     options.data_dir = profile / "data";
     options.cache_dir = profile / "cache";
@@ -144,6 +146,9 @@ Result<ShellOptions> shell_options(const CliOptions& cli) {
   options.screenshot = cli.screenshot.empty() ? cli.screenshot
                                               : std::filesystem::absolute(cli.screenshot);
   options.autostart_arguments = {""};
+  if (cli.demo) {
+    if (Status started = prepare_demo(options, cli.simulator); !started) return started.error();
+  }
   return options;
 }
 

@@ -45,6 +45,9 @@ struct ShellOptions {
   bool automation = false;           // allow WebDriver to drive the windows
   std::filesystem::path screenshot;  // when set: save the main window once loaded, then end
   std::vector<std::string> autostart_arguments;
+  // Deep links the shell hands to itself through a second launch once the main page has loaded
+  // (the demo signs in this way, along the same path a browser's link takes).
+  std::vector<std::string> links_after_load;
 };
 
 class Window {
@@ -137,6 +140,14 @@ struct UserFolders {
   std::filesystem::path config;
 };
 UserFolders user_folders();
+
+std::filesystem::path executable_path();
+
+// Starts a helper program that ends together with the shell and waits up to `timeout_ms` for
+// the first line of its standard output that starts with `ready_prefix`; gives the rest of that
+// line. Later output is read and dropped.
+Result<std::string> start_companion(const std::vector<std::string>& argv,
+                                    std::string_view ready_prefix, int timeout_ms);
 
 // Runs the start sequence and the event loop; returns the process exit status.
 int run_shell(const ShellOptions& options, ShellHandlers handlers, int argc, char** argv);

@@ -78,9 +78,21 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   return TRUE;
 }
 
+void hand_links_to_self(const App::Impl& app) {
+  const std::string program = executable_path().string();
+  for (const auto& link : app.options.links_after_load) {
+    const char* argv[] = {program.c_str(), link.c_str(), nullptr};
+    g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr,
+                  nullptr, nullptr);
+  }
+}
+
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto& window = *static_cast<Window*>(data);
-  if (event == WEBKIT_LOAD_FINISHED) window.impl().first_load_finished = true;
+  if (event != WEBKIT_LOAD_FINISHED || window.impl().first_load_finished) return;
+  window.impl().first_load_finished = true;
+  App::Impl& app = *window.impl().app;
+  if (!app.windows.empty() && app.windows.front().get() == &window) hand_links_to_self(app);
 }
 
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
