@@ -168,6 +168,8 @@ void activate(App::Impl& app) {
   }
 }
 
+void on_activate(GApplication*, gpointer data) { activate(*static_cast<App::Impl*>(data)); }
+
 int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
   if (!g_application_command_line_get_is_remote(command_line)) return 0;
@@ -200,6 +202,7 @@ int run_shell(const ShellOptions& options, ShellHandlers handlers, int argc, cha
       gtk_application_new(options.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   g_signal_connect(app.application, "startup", G_CALLBACK(on_startup), &app);
   g_signal_connect(app.application, "command-line", G_CALLBACK(on_command_line), &app);
+  g_signal_connect(app.application, "activate", G_CALLBACK(on_activate), &app);
   g_unix_signal_add(SIGTERM, on_terminate, &app);
   g_unix_signal_add(SIGINT, on_terminate, &app);
   const int status = g_application_run(G_APPLICATION(app.application), argc, argv);
