@@ -9,6 +9,7 @@ export default defineConfig({
     include: ['{engine,dashboard,accounts,routes,lib}/**/*.test.ts'],
     // Component tests choose a DOM with a `@vitest-environment happy-dom` comment.
     environment: 'node',
+    setupFiles: ['dashboard/widgets/testing/domSetup.ts'],
     testTimeout: 5000,
     hookTimeout: 5000,
   },
