@@ -1,0 +1,120 @@
+import { criterionLabels } from '../priority/criteria';
+import { githubNotifications, read } from '../stores';
+import type { NotificationItem, PersonRef } from '../types';
+import { insideWindow, nearestActivity } from './activityWindow';
+import type { BuildContext } from './buildContext';
+import { previousActivity, showsNothingNew } from './descriptionRule';
+import type { Activity, GithubPullRequest } from './githubTypes';
+import { latestComment } from './latestComment';
+import { latestCommit } from './latestCommit';
+import { latestReview } from './latestReview';
+import { personFromAccount } from './person';
+import { skippedThreads } from './skippedThreads';
+import { pullRequestIcon } from './subjectIcons';
+
+interface PullRequestActivity {
+  author?: PersonRef;
+  description: string;
+  url?: string;
+}
+
+function byCreator(pullRequest: GithubPullRequest, description: string): PullRequestActivity {
+  return {
+    ...(pullRequest.user && { author: personFromAccount(pullRequest.user) }),
+    description,
+  };
+}
+
+/**
+ * A review request with nothing else new. Once the item carries the "Review requested"
+ * priority it was announced already, and the thread shows nothing new.
+ */
+function reviewRequestFallback(
+  pullRequest: GithubPullRequest,
+  threadId: string,
+): PullRequestActivity | undefined {
+  const current = read(githubNotifications).find((item) => item.id === threadId);
+  if (current?.priority?.label === criterionLabels['review-request']) return undefined;
+  return byCreator(pullRequest, '*requested your review*');
+}
+
+/** Latest comment, review comment, commit or review, nearest to the thread's update. */
+async function latestLookup(
+  pullRequest: GithubPullRequest,
+  context: BuildContext,
+): Promise<Activity | undefined> {
+  const { pat } = context;
+  const found = await Promise.all([
+    pullRequest.review_comments !== 0
+      ? latestComment(pullRequest.review_comments_url, pullRequest.review_comments, pat)
+      : undefined,
+    pullRequest.comments !== 0
+      ? latestComment(pullRequest.comments_url, pullRequest.comments, pat)
+      : undefined,
+    pullRequest.commits !== 0
+      ? latestCommit(pullRequest.commits_url, pullRequest.commits, pat)
+      : undefined,
+    latestReview(pullRequest.url, pat),
+  ]);
+  return nearestActivity(found, context.thread.updated_at);
+}
+
+async function pullRequestActivity(
+  pullRequest: GithubPullRequest,
+  context: BuildContext,
+): Promise<PullRequestActivity | undefined> {
+  const { updated_at: updatedAt, reason, id } = context.thread;
+  const reviewRequested = reason === 'review_requested';
+
+  if (
+    pullRequest.state === 'open' &&
+    insideWindow(updatedAt, pullRequest.created_at) &&
+    !reviewRequested
+  ) {
+    return byCreator(pullRequest, '*opened* this pull request');
+  }
+  if (pullRequest.state === 'closed' && insideWindow(updatedAt, pullRequest.closed_at)) {
+    const closer = pullRequest.merged_by ?? pullRequest.user;
+    return {
+      ...(closer && { author: personFromAccount(closer) }),
+      description: `*${pullRequest.merged_by ? 'merged' : 'closed'}* this pull request`,
+    };
+  }
+  if (
+    pullRequest.review_comments !== 0 ||
+    pullRequest.comments !== 0 ||
+    pullRequest.commits !== 0
+  ) {
+    const nearest = await latestLookup(pullRequest, context);
+    if (nearest && insideWindow(updatedAt, nearest.time)) return nearest;
+  }
+  return reviewRequested ? reviewRequestFallback(pullRequest, id) : undefined;
+}
+
+export async function pullRequestItem(
+  pullRequest: GithubPullRequest,
+  context: BuildContext,
+): Promise<NotificationItem | undefined> {
+  const icon = pullRequestIcon(pullRequest);
+  const activity = await pullRequestActivity(pullRequest, context);
+  const description = activity?.description ?? '';
+  if (showsNothingNew(description, context.saved, context.firstLoad)) {
+    skippedThreads.add(context.thread.id);
+    return undefined;
+  }
+  const item: NotificationItem = {
+    ...context.base,
+    description,
+    icon,
+    opened: pullRequest.state === 'open',
+    number: pullRequest.number,
+    labels: pullRequest.labels,
+    url: activity?.url ?? pullRequest.html_url,
+    type: 'pr',
+  };
+  if (activity?.author) item.author = activity.author;
+  if (pullRequest.user) item.creator = personFromAccount(pullRequest.user);
+  const previously = previousActivity(context.saved, description);
+  if (previously) item.previously = previously;
+  return item;
+}
