@@ -1,0 +1,43 @@
+import { emit, invoke, isDesktop, listen } from '$engine/bridge';
+import { sendWithoutWaiting } from '$engine/sendWithoutWaiting';
+import { settings, theme } from '$engine/stores';
+import { keepThemeInStep, type SchemePreference, type ThemeTarget } from '$engine/theme';
+import { handleSchemeRequest } from '../session/handleSchemeRequest';
+import type { PageActions } from '../session/pageActions';
+
+export const appDescription = 'GitHub and GitLab notifications on your desktop';
+
+export interface AppLayoutHost {
+  root: ThemeTarget['root'];
+  systemScheme: SchemePreference;
+  actions: PageActions;
+}
+
+async function enableStartAtLogin(): Promise<void> {
+  const enabled = await invoke('plugin:autostart|is_enabled');
+  if (!enabled) await invoke('plugin:autostart|enable');
+}
+
+/**
+ * What the app layout does while it is mounted: theme in step with the settings and the
+ * OS, and in the desktop shell the theme sent to the tray window, deep links taken in and
+ * start at login switched on (at every mount; no setting governs it). Returns the stop.
+ */
+export function startAppLayout({ root, systemScheme, actions }: AppLayoutHost): () => void {
+  const stops = [keepThemeInStep({ settings, theme, root, systemScheme })];
+  if (isDesktop()) {
+    stops.push(
+      theme.subscribe((resolved) => sendWithoutWaiting(emit('theme', { theme: resolved }))),
+    );
+    stops.push(
+      listen('scheme-request', (record) => {
+        const link = typeof record.payload === 'string' ? record.payload : '';
+        sendWithoutWaiting(handleSchemeRequest(link, actions));
+      }),
+    );
+    sendWithoutWaiting(enableStartAtLogin());
+  }
+  return () => {
+    for (const stop of stops.reverse()) stop();
+  };
+}
