@@ -5,6 +5,9 @@ import { defineConfig } from 'vitest/config';
 export default defineConfig({
   plugins: [sveltekit(), svelteTesting()],
   build: { reportCompressedSize: false },
+  // Loaded on demand by widgets; bundled up front so the dev server never reloads the page
+  // when they are first imported.
+  optimizeDeps: { include: ['overlayscrollbars', 'lottie-web/build/player/lottie_light_canvas'] },
   test: {
     include: ['{engine,dashboard,accounts,routes,lib}/**/*.test.ts'],
     // Component tests choose a DOM with a `@vitest-environment happy-dom` comment.

@@ -55,8 +55,8 @@ export function isDesktop(): boolean {
 }
 
 /** "main" or "tray" inside the desktop shell, null in a browser. */
-export function windowLabel(): string | null {
-  return shell()?.windowLabel ?? null;
+export function windowLabel(): WindowLabel | null {
+  return (shell()?.windowLabel as WindowLabel | undefined) ?? null;
 }
 
 /**

@@ -89,7 +89,9 @@ try {
     }, setting);
     const page = await context.newPage();
     page.setDefaultTimeout(30_000);
-    await page.goto(`${base}/gallery`);
+    // The dev server may reload the page once while it bundles newly seen dependencies.
+    await page.goto(`${base}/gallery`, { waitUntil: 'networkidle' });
+    await page.goto(`${base}/gallery`, { waitUntil: 'networkidle' });
     await page.waitForSelector('[data-gallery-panel="dark"]');
     await page.evaluate(() => document.fonts.ready);
     check(
@@ -101,7 +103,7 @@ try {
       document.fonts.check('600 16px Inter'),
     ]);
     check(fonts.every(Boolean), `${theme}: Inter regular and semibold loaded`);
-    await page.waitForTimeout(1500); // the logo animation is drawing
+    await page.waitForTimeout(2500); // lets the logo animation finish drawing the bell
     const file = join(outputFolder, `gallery-${theme}.png`);
     await page.screenshot({ path: file, fullPage: true });
     console.log(`     wrote ${file}`);
