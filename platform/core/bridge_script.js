@@ -1,6 +1,7 @@
-// Injected into every page of ours before the page's own scripts. The shell appends the call:
-// `(<this function>)(window, {"windowLabel": "main", "platform": "linux"});`
-(function installNotewellBridge(global, config) {
+// Injected into every page of ours before the page's own scripts. The shell wraps it so that
+// nothing leaks into the page's globals:
+// `(() => { <this file> installNotewellBridge(window, {"windowLabel": "main", ...}); })();`
+function installNotewellBridge(global, config) {
   'use strict';
   if (global.__NOTEWELL__) return;
 
@@ -223,4 +224,4 @@
   }
 
   return { dragAction, linkToOpen, receive };
-});
+}

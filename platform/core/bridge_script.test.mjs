@@ -29,7 +29,7 @@ function install({ platform = 'linux', channelReady = true } = {}) {
     console,
   };
   const context = vm.createContext({ window });
-  const internals = vm.runInContext(source, context)(window, {
+  const internals = vm.runInContext(`${source}\ninstallNotewellBridge`, context)(window, {
     windowLabel: 'main',
     platform,
   });

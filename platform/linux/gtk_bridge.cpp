@@ -132,8 +132,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 
 void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* manager) {
   const nlohmann::json page_config = {{"windowLabel", window.label()}, {"platform", "linux"}};
-  const std::string source = std::string(bridge_script_source()) + "(window, " +
-                             to_script_json(page_config) + ");";
+  const std::string source = "(() => {\n" + std::string(bridge_script_source()) +
+                             "\ninstallNotewellBridge(window, " + to_script_json(page_config) +
+                             ");\n})();";
   WebKitUserScript* script = webkit_user_script_new(
       source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
