@@ -10,11 +10,12 @@ failed=()
 stage() {
   local name=$1
   shift
+  local started=$SECONDS
   echo "::: $name"
   if "$@"; then
-    echo "::: $name: ok"
+    echo "::: $name: ok ($((SECONDS - started)) s)"
   else
-    echo "::: $name: FAILED"
+    echo "::: $name: FAILED ($((SECONDS - started)) s)"
     failed+=("$name")
   fi
 }
@@ -40,4 +41,4 @@ if ((${#failed[@]})); then
   echo "test.sh: failed stages: ${failed[*]}"
   exit 1
 fi
-echo "test.sh: every stage passed"
+echo "test.sh: every stage passed in ${SECONDS} s"
