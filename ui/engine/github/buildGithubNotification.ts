@@ -105,8 +105,8 @@ export async function buildGithubNotification(
     try {
       subject = await fetchGithub(thread.subject.url, patOption(pat));
     } catch {
-      // Whatever the status: a public repository answering 404 most often means a token
-      // without access, which is the case the message explains.
+      // GitHub answers 404 for a private repository the token cannot read, so whatever the
+      // status, the message names the likeliest cause.
       fetchError.set(privateRepositoryMessage(thread.repository.full_name));
       return undefined;
     }
