@@ -66,7 +66,8 @@ void handle_tray_event(App& app, const TrayEvent& event) {
         return;
       }
       if (!main.is_visible()) main.hide();
-      tray.move_to(tray::tray_centred_position(event.rect, tray.outer_size()));
+      const tray::IconRect icon = app.last_tray_rect().value_or(event.rect);
+      tray.move_to(tray::tray_centred_position(icon, tray.outer_size()));
       tray.show();
       tray.focus();
       return;

@@ -124,6 +124,7 @@ Status build(App::Impl& app) {
   gtk::register_document_scheme(app, context);
   if (app.options.automation) gtk::enable_automation(app, context);
 
+  gtk::set_default_window_icon();
   gtk::load_window_state(app);
   for (const auto& definition : app.options.windows) {
     auto window = gtk::create_window(app, definition);

@@ -14,6 +14,7 @@
 #include "core/shell.hpp"
 #include "core/window_state.hpp"
 #include "gtk_raii.hpp"
+#include "gtk_tray_item.hpp"
 
 namespace notewell {
 
@@ -43,6 +44,7 @@ class App::Impl {
   bool built = false;
 
   tray::State tray;
+  std::unique_ptr<gtk::StatusNotifierItem> tray_item;  // on the session bus while shown
   std::optional<tray::IconRect> last_tray_rect;
 
   std::mutex state_mutex;  // the window-state map may be touched from background tasks
@@ -75,6 +77,9 @@ void load_window_state(App::Impl& app);
 void restore_window_state(App::Impl& app, Window& window);
 void track_window_state(App::Impl& app, Window& window);
 void save_window_state(App::Impl& app);
+
+// gtk_icons.cpp
+void set_default_window_icon();
 
 // gtk_notifications.cpp
 void post_notification(const std::string& app_name, const std::string& title,

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace notewell::gtk {
+
+// The tray icon's menu, drawn by us: "Dashboard..." (id "dashboard"), a separator, "Quit"
+// (id "quit"). The host asks for it with the click position.
+class TrayMenu {
+ public:
+  explicit TrayMenu(std::function<void(const std::string& id)> on_choice);
+  TrayMenu(const TrayMenu&) = delete;
+  TrayMenu& operator=(const TrayMenu&) = delete;
+
+  // At (x, y) in screen coordinates, physical pixels.
+  void pop_up(int x, int y);
+
+  // For automation: the entries of the shown menu as (id, label), a separator as ("", ""),
+  // and choosing one of them as a click would. Both fail while the menu is not shown.
+  [[nodiscard]] bool is_shown() const;
+  [[nodiscard]] std::vector<std::pair<std::string, std::string>> entries() const;
+  [[nodiscard]] bool has_entry(const std::string& id) const;
+  bool choose(const std::string& id);
+
+ private:
+  struct Entry {
+    std::string id;  // empty for the separator
+    std::string label;
+    GtkWidget* item;  // owned by the menu
+  };
+  struct DestroyWidget {
+    void operator()(GtkWidget* widget) const {
+      gtk_widget_destroy(widget);
+      g_object_unref(widget);
+    }
+  };
+  [[nodiscard]] const Entry* find(const std::string& id) const;
+  struct FreeEvent {
+    void operator()(GdkEvent* event) const { gdk_event_free(event); }
+  };
+  static void on_activate(GtkMenuItem* item, gpointer self);
+
+  std::function<void(const std::string&)> on_choice_;
+  std::unique_ptr<GtkWidget, DestroyWidget> menu_;  // holds a reference of its own
+  std::vector<Entry> entries_;
+};
+
+}  // namespace notewell::gtk
