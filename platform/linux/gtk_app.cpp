@@ -131,7 +131,7 @@ Status build(App::Impl& app) {
     if (!window) return Error{"could not create the window " + definition.label};
     app.windows.push_back(std::move(window));
     Window& created = *app.windows.back();
-    gtk::restore_window_state(app, created);
+    if (!gtk::restore_window_state(app, created) && definition.visible) created.show();
     gtk::track_window_state(app, created);
   }
   if (!app.options.screenshot.empty() && !app.windows.empty()) {

@@ -60,6 +60,7 @@ class App::Impl {
 namespace gtk {
 
 // gtk_window.cpp
+// Created hidden; the caller restores the recorded state or shows it as configured.
 std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& definition);
 
 // gtk_documents.cpp
@@ -74,7 +75,8 @@ void open_external(const std::string& uri, std::function<void(Status)> done);
 
 // gtk_window_state.cpp
 void load_window_state(App::Impl& app);
-void restore_window_state(App::Impl& app, Window& window);
+// False when nothing was recorded for the window: it keeps its configured properties.
+bool restore_window_state(App::Impl& app, Window& window);
 void track_window_state(App::Impl& app, Window& window);
 void save_window_state(App::Impl& app);
 

@@ -163,7 +163,6 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
   gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(state.view));
   gtk_widget_show(GTK_WIDGET(state.view));
   webkit_web_view_load_uri(state.view, app.start_uri(definition).c_str());
-  if (definition.visible) gtk_widget_show(widget);
   return window;
 }
 

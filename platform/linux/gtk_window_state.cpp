@@ -64,7 +64,7 @@ void load_window_state(App::Impl& app) {
   app.window_state = parse_window_state(text);
 }
 
-void restore_window_state(App::Impl& app, Window& window) {
+bool restore_window_state(App::Impl& app, Window& window) {
   std::optional<RestorePlan> plan;
   {
     std::lock_guard lock(app.state_mutex);
@@ -72,7 +72,7 @@ void restore_window_state(App::Impl& app, Window& window) {
     plan = plan_restore(found != app.window_state.end() ? &found->second : nullptr,
                         current_displays());
   }
-  if (!plan) return;
+  if (!plan) return false;
   GtkWindow* native = window.impl().window;
   gtk_window_set_decorated(native, plan->decorated ? TRUE : FALSE);
   if (plan->size) {
@@ -90,6 +90,7 @@ void restore_window_state(App::Impl& app, Window& window) {
   } else {
     window.hide();
   }
+  return true;
 }
 
 void track_window_state(App::Impl& app, Window& window) {
