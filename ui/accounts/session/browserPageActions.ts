@@ -6,7 +6,7 @@ let pendingAddress: string | null = null;
 
 /**
  * The router writes the address it navigated to into the history once a navigation is
- * done, which would bring back an address replaced during the load. The app layout calls
+ * done, which would bring back an address replaced during the load. The root layout calls
  * this after every navigation to replace it once more.
  */
 export function applyPendingAddress(): void {

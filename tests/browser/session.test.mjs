@@ -1,0 +1,135 @@
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, describe, test } from 'node:test';
+import { launchBrowser } from './lib/browser.mjs';
+import { startFakeGithub } from './lib/fakeGithub.mjs';
+import { startUiServer } from './lib/uiServer.mjs';
+
+const hook = { timeout: 60_000 };
+const timeout = 30_000;
+const ada = { login: 'ada', name: 'Ada Lovelace', avatar_url: 'https://avatars.test/ada' };
+
+describe('browser-mode session and routing', () => {
+  let github;
+  let ui;
+  let browser;
+  let context;
+  let page;
+
+  before(async () => {
+    const root = process.env.NOTEWELL_UI_BUILD;
+    assert.ok(root, 'NOTEWELL_UI_BUILD names the built UI folder');
+    github = await startFakeGithub({ usersByToken: { 'e2e-token': ada } });
+    ui = await startUiServer({
+      root,
+      config: (baseUrl) => ({
+        PUBLIC_SITE_URL: baseUrl,
+        GITHUB_API_URL: github.url,
+        GITHUB_WEB_URL: 'http://127.0.0.1:9/',
+        GITLAB_DEFAULT_URL: 'http://127.0.0.1:9',
+      }),
+    });
+    browser = await launchBrowser();
+  }, hook);
+
+  after(async () => {
+    await browser?.close();
+    await ui?.close();
+    await github?.close();
+  }, hook);
+
+  beforeEach(async () => {
+    await context?.close();
+    context = await browser.newContext();
+    context.setDefaultTimeout(10_000);
+    page = await context.newPage();
+    github.requests.length = 0;
+  }, hook);
+
+  const shownPage = () => page.locator('main[data-page]').getAttribute('data-page');
+  const stored = (key) => page.evaluate((name) => localStorage.getItem(name), key);
+
+  /** Every address in the tab's history, walking back to the first entry. */
+  async function historyAddresses() {
+    const addresses = [page.url()];
+    for (let step = 0; step < 5; step += 1) {
+      const back = await page.goBack({ waitUntil: 'commit' }).catch(() => null);
+      if (page.url() === addresses.at(-1) && back === null) break;
+      addresses.push(page.url());
+    }
+    return addresses;
+  }
+
+  test(
+    'a GitHub token in the "/login" address signs in and leaves the address',
+    { timeout },
+    async () => {
+      await page.goto(`${ui.url}/login?github_access_token=e2e-token`);
+      await page.locator('main[data-page="dashboard"]').waitFor();
+
+      assert.equal(page.url(), `${ui.url}/dashboard`);
+      assert.equal(await stored('github-access-token'), '"e2e-token"');
+      assert.deepEqual(JSON.parse(await stored('github-user')), {
+        name: 'Ada Lovelace',
+        login: 'ada',
+        avatar: 'https://avatars.test/ada',
+      });
+      assert.deepEqual(github.requests, [
+        { method: 'GET', path: '/user', authorization: 'Bearer e2e-token' },
+      ]);
+      for (const address of await historyAddresses()) {
+        assert.ok(!address.includes('e2e-token'), `history holds ${address}`);
+      }
+    },
+  );
+
+  for (const [path, token, shown] of [
+    ['/dashboard', 'e2e-token', 'dashboard'],
+    ['/', 'revoked', 'index'],
+  ]) {
+    test(`a token handed to "${path}" leaves the address too`, { timeout }, async () => {
+      await page.goto(`${ui.url}${path}?github_access_token=${token}`);
+      await page.locator(`main[data-page="${shown}"]`).waitFor();
+      assert.equal(page.url(), `${ui.url}/dashboard`);
+      for (const address of await historyAddresses()) {
+        assert.ok(!address.includes(token), `history holds ${address}`);
+      }
+    });
+  }
+
+  test('a refused token is kept but signs nobody in', { timeout }, async () => {
+    await page.goto(`${ui.url}/login?github_access_token=revoked`);
+    await page.locator('main[data-page="login"]').waitFor();
+    assert.equal(page.url(), `${ui.url}/dashboard`);
+    assert.equal(await stored('github-access-token'), '"revoked"');
+    assert.equal(await stored('github-user'), null);
+  });
+
+  test('signed out, "/deeplink" and "/dashboard" lead to "/login"', { timeout }, async () => {
+    for (const path of ['/deeplink', '/dashboard']) {
+      await page.goto(`${ui.url}${path}`);
+      await page.locator('main[data-page="login"]').waitFor();
+      assert.equal(page.url(), `${ui.url}/login`);
+    }
+  });
+
+  test('signed in, "/" leads to "/dashboard" from stored records alone', { timeout }, async () => {
+    await page.goto(`${ui.url}/tray`);
+    await page.evaluate(
+      (user) => {
+        localStorage.setItem('github-user', JSON.stringify(user));
+        localStorage.setItem('github-access-token', JSON.stringify('e2e-token'));
+      },
+      { name: 'Ada', login: 'ada', avatar: '' },
+    );
+    await page.goto(`${ui.url}/`);
+    await page.locator('main[data-page="dashboard"]').waitFor();
+    assert.equal(page.url(), `${ui.url}/dashboard`);
+    assert.deepEqual(github.requests, []);
+  });
+
+  test('"/tray" is never redirected', { timeout }, async () => {
+    await page.goto(`${ui.url}/tray`);
+    assert.equal(await shownPage(), 'tray');
+    assert.equal(page.url(), `${ui.url}/tray`);
+  });
+});
