@@ -42,10 +42,11 @@ describe('settings load and save', () => {
   });
 
   it.each([
-    ['a GitHub user', githubUser, 'github'],
-    ['only a GitLab user', null, 'gitlab'],
-  ])('on a first run with %s signed in, shows that provider', (_case, user, view) => {
-    load = loadSettings({ githubUser: user });
+    ['a GitHub user', { githubUser }, 'github'],
+    ['only a GitLab user', { githubUser: null }, 'gitlab'],
+    ['no session at all', null, 'gitlab'],
+  ])('on a first run with %s, shows that provider', (_case, session, view) => {
+    load = loadSettings(session);
     expect(load.firstRun).toBe(true);
     expect(read(settings).providerView).toBe(view);
     expect(read(settings).viewMode).toBe('Kanban');

@@ -1,7 +1,7 @@
 import { invokeWithoutWaiting, isDesktop } from './bridge';
 import { storage } from './storage';
 import { createDefaultSettings, read, settings } from './stores';
-import type { AccountUser, Settings } from './types';
+import type { SessionRecord, Settings } from './types';
 
 export const settingsKey = 'settings';
 
@@ -26,7 +26,7 @@ export interface SettingsLoad {
  * every change. Runs once in the main window when the dashboard mounts; the tray window
  * only mirrors the settings and never calls it.
  */
-export function loadSettings(signedIn: { githubUser: AccountUser | null }): SettingsLoad {
+export function loadSettings(session: Pick<SessionRecord, 'githubUser'> | null): SettingsLoad {
   const stored = storage.get(settingsKey);
   const firstRun = !isRecord(stored);
   if (isRecord(stored)) {
@@ -34,7 +34,7 @@ export function loadSettings(signedIn: { githubUser: AccountUser | null }): Sett
   } else {
     settings.update((current) => ({
       ...current,
-      providerView: signedIn.githubUser ? 'github' : 'gitlab',
+      providerView: session?.githubUser ? 'github' : 'gitlab',
     }));
   }
 
