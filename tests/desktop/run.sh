@@ -88,6 +88,11 @@ export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
 export GDK_BACKEND=x11
 # Keep GTK from starting accessibility and settings services on the private bus.
 export NO_AT_BRIDGE=1
+# No test reaches the real services: unless a test points the app elsewhere (the simulator),
+# every service address is a closed loopback port.
+for service in PUBLIC_SITE_URL GITHUB_API_URL GITHUB_WEB_URL GITLAB_DEFAULT_URL; do
+  export "$service=${!service:-http://127.0.0.1:9}"
+done
 export GSETTINGS_BACKEND=memory
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 

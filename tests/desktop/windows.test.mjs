@@ -3,6 +3,7 @@ import { after, before, describe, test } from 'node:test';
 import { launchApp } from './lib/app.mjs';
 import { createProfile } from './lib/profile.mjs';
 import { invoke, pageState } from './lib/page.mjs';
+import { waitFor } from './lib/timing.mjs';
 
 const hook = { timeout: 60_000 };
 const timeout = 30_000;
@@ -14,15 +15,34 @@ describe('a fresh start', () => {
   }, hook);
   after(() => app?.stop(), hook);
 
-  test('main shows the dashboard document', { timeout }, async () => {
-    assert.deepEqual(await pageState(app, 'main'), {
-      windowLabel: 'main',
-      path: '/dashboard',
-      visibility: 'visible',
-      page: 'dashboard',
+  test(
+    'main opens the dashboard route, which sends a signed-out user to login',
+    { timeout },
+    async () => {
+      assert.deepEqual(await pageState(app, 'main'), {
+        windowLabel: 'main',
+        path: '/login',
+        visibility: 'visible',
+        page: 'login',
+      });
+      const { width, height } = await app.windowRect('main');
+      assert.deepEqual({ width, height }, { width: 1200, height: 800 });
+    },
+  );
+
+  test('main shows the dashboard document once signed in', { timeout }, async () => {
+    await app.call('main', () => {
+      localStorage.setItem('github-access-token', JSON.stringify('gho_e2e'));
+      localStorage.setItem(
+        'github-user',
+        JSON.stringify({ name: 'E2E', login: 'e2e', avatar: 'https://example.invalid/a.png' }),
+      );
+      location.assign('/dashboard');
     });
-    const { width, height } = await app.windowRect('main');
-    assert.deepEqual({ width, height }, { width: 1200, height: 800 });
+    await waitFor(async () => (await pageState(app, 'main')).page === 'dashboard', {
+      what: 'the dashboard page in main',
+    });
+    assert.equal((await pageState(app, 'main')).path, '/dashboard');
   });
 
   test('tray has its document loaded in a hidden window', { timeout }, async () => {
