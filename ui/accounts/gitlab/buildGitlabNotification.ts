@@ -1,0 +1,136 @@
+import { evaluatePriority } from '$engine/priority/evaluatePriority';
+import { gitlabPriorityFacts, type GitlabInvolvement } from '$engine/priority/priorityFacts';
+import type { NotificationItem, PreviousActivity, SavedNotification } from '$engine/types';
+import { currentSession } from '../session/currentSession';
+import { describeGitlabEvent, gitlabPerson, type EventStory } from './describeGitlabEvent';
+import { fetchGitlab } from './fetchGitlab';
+import { eventTargetIid, isPushEvent, targetCollection } from './gitlabEvents';
+import { resolveGitlabLabels } from './gitlabLabels';
+import { gitlabStateIcon } from './gitlabStateIcon';
+import {
+  isMergeRequest,
+  type EventGroup,
+  type GitlabNote,
+  type GitlabTarget,
+  type ProjectEvent,
+} from './gitlabTypes';
+
+const itemActions: ReadonlySet<string> = new Set([
+  'opened',
+  'closed',
+  'accepted',
+  'approved',
+  'commented on',
+]);
+const actionsWithoutItem: ReadonlySet<string> = new Set([
+  'created',
+  'deleted',
+  'joined',
+  'updated',
+]);
+
+// System notes name people without mentioning them.
+const systemNotePrefixes = ['assigned to ', 'requested review from '];
+
+function involvement(
+  target: GitlabTarget,
+  notes: readonly GitlabNote[],
+  me: string | undefined,
+): GitlabInvolvement {
+  if (me === undefined) return { assigned: false, mentioned: false, reviewRequested: false };
+  return {
+    assigned: (target.assignees ?? []).some((person) => person.username === me),
+    mentioned: notes.some(
+      (note) =>
+        typeof note.body === 'string' &&
+        note.body.includes(`@${me}`) &&
+        !systemNotePrefixes.some((prefix) => note.body.startsWith(prefix)),
+    ),
+    reviewRequested: (target.reviewers ?? []).some((person) => person.username === me),
+  };
+}
+
+async function loadNotes(newest: ProjectEvent): Promise<GitlabNote[]> {
+  const iid = eventTargetIid(newest);
+  if (iid === undefined) return [];
+  const path = `projects/${newest.repository.encoded}/${targetCollection(newest)}/${iid}/notes`;
+  return (await fetchGitlab<GitlabNote[]>(path)) ?? [];
+}
+
+function previousActivity(
+  group: EventGroup,
+  story: EventStory,
+  saved: SavedNotification | undefined,
+  me: string | undefined,
+): PreviousActivity | undefined {
+  const second = group.events[1];
+  if (second) return describeGitlabEvent(second, false, me);
+  if (saved && saved.description !== story.description) {
+    return saved.author
+      ? { author: saved.author, description: saved.description }
+      : { description: saved.description };
+  }
+  return undefined;
+}
+
+function isItemAction(newest: ProjectEvent): boolean {
+  if (isPushEvent(newest) || itemActions.has(newest.action_name)) return true;
+  if (!actionsWithoutItem.has(newest.action_name)) {
+    console.log(`Unknown event type: ${newest.action_name}`);
+  }
+  return false;
+}
+
+/**
+ * One item for a group of events: the newest tells the story, the second newest (or the
+ * stored description) what came before. Gives nothing for groups that never make items.
+ */
+export async function buildGitlabNotification(
+  group: EventGroup,
+  stored: readonly SavedNotification[],
+): Promise<NotificationItem | undefined> {
+  const newest = group.events[0];
+  if (!newest) return undefined;
+  const me = currentSession()?.gitlabUser?.login;
+  const id = String(group.targetId ?? newest.id);
+  const saved = stored.find((entry) => entry.id === id);
+  const { target } = group;
+  const story = describeGitlabEvent(newest, target !== undefined, me);
+  const base = {
+    id,
+    from: 'gitlab' as const,
+    status: saved?.status ?? 'unread',
+    muted: saved?.muted ?? false,
+    time: newest.created_at,
+    repository: newest.repository,
+    author: story.author,
+    description: story.description,
+  };
+
+  if (!isItemAction(newest)) return undefined;
+  if (isPushEvent(newest) && !target) {
+    return { ...base, type: 'commit', icon: 'commit', title: newest.push_data?.commit_title ?? '' };
+  }
+  if (!target) return undefined;
+
+  const item: NotificationItem = {
+    ...base,
+    type: isMergeRequest(target) ? 'pr' : 'issue',
+    icon: gitlabStateIcon(target),
+    title: target.title,
+    number: target.iid,
+    labels: resolveGitlabLabels(newest.repository.encoded, target.labels ?? []),
+    url: target.web_url,
+    creator: gitlabPerson(target.author),
+    opened: target.state === 'opened',
+  };
+  const previously = previousActivity(group, story, saved, me);
+  if (previously) item.previously = previously;
+
+  const involved = involvement(target, await loadNotes(newest), me);
+  const ownTarget = me !== undefined && target.author.username === me;
+  if (!(involved.assigned || involved.mentioned || involved.reviewRequested || ownTarget)) {
+    item.notInvolved = true;
+  }
+  return evaluatePriority(item, gitlabPriorityFacts(target, involved));
+}

@@ -1,0 +1,105 @@
+import { fetchGitlab } from './fetchGitlab';
+import { eventTargetId, eventTargetIid, pushedRef, targetCollection } from './gitlabEvents';
+import {
+  isMergeRequest,
+  type EventGroup,
+  type GitlabTarget,
+  type ProjectEvent,
+} from './gitlabTypes';
+
+const projectOf = (group: EventGroup) => group.events[0]?.repository.id;
+
+// Branch names repeat across projects, so a pushed branch is only ever matched within the
+// project it was pushed to.
+function samePushedBranch(group: EventGroup, ref: string, projectId: number): boolean {
+  return group.ref === ref && projectOf(group) === projectId;
+}
+
+/** Buckets events by their issue or merge request, else by pushed branch, in event order. */
+export function bucketEvents(events: readonly ProjectEvent[]): EventGroup[] {
+  const groups: EventGroup[] = [];
+  for (const event of events) {
+    const targetId = eventTargetId(event);
+    const ref = pushedRef(event);
+    const joined =
+      targetId !== undefined
+        ? groups.find((group) => group.targetId === targetId)
+        : ref !== undefined
+          ? groups.find((group) => samePushedBranch(group, ref, event.repository.id))
+          : undefined;
+    if (joined) {
+      joined.events.push(event);
+      continue;
+    }
+    const group: EventGroup = { events: [event] };
+    if (targetId !== undefined) group.targetId = targetId;
+    if (ref !== undefined) group.ref = ref;
+    groups.push(group);
+  }
+  return groups;
+}
+
+/** The group's issue or merge request; one that cannot be loaded leaves the group without. */
+async function loadTarget(group: EventGroup): Promise<GitlabTarget | undefined> {
+  const first = group.events[0];
+  if (group.targetId === undefined || !first) return undefined;
+  const iid = eventTargetIid(first);
+  if (iid === undefined) return undefined;
+  const path = `projects/${first.repository.encoded}/${targetCollection(first)}/${iid}`;
+  try {
+    return await fetchGitlab<GitlabTarget>(path);
+  } catch {
+    return undefined;
+  }
+}
+
+/**
+ * Folds pushes into the merge request of their branch when that merge request's group came
+ * earlier, that is had newer activity; any other push stays a commit of its own.
+ */
+export function foldPushes(groups: readonly EventGroup[]): EventGroup[] {
+  const result: EventGroup[] = [];
+  for (const group of groups) {
+    if (group.targetId !== undefined) {
+      result.push(group);
+      continue;
+    }
+    const { ref } = group;
+    const projectId = projectOf(group);
+    const mergeRequest =
+      ref === undefined
+        ? undefined
+        : result.find(
+            (earlier) =>
+              isMergeRequest(earlier.target) &&
+              earlier.target?.source_branch === ref &&
+              projectOf(earlier) === projectId,
+          );
+    if (mergeRequest) {
+      mergeRequest.events.push(...group.events);
+      continue;
+    }
+    for (const event of group.events) {
+      result.push(ref === undefined ? { events: [event] } : { ref, events: [event] });
+    }
+  }
+  return result;
+}
+
+const newestFirst = (a: ProjectEvent, b: ProjectEvent) =>
+  Date.parse(b.created_at) - Date.parse(a.created_at);
+
+/** Groups events, loads each group's issue or merge request, and folds pushes into them. */
+export async function groupGitlabEvents(events: readonly ProjectEvent[]): Promise<EventGroup[]> {
+  const buckets = bucketEvents(events);
+  const targets = await Promise.all(buckets.map(loadTarget));
+  buckets.forEach((group, index) => {
+    const target = targets[index];
+    if (target) group.target = target;
+  });
+  const groups = events.length >= 2 ? foldPushes(buckets) : buckets;
+  for (const group of groups) {
+    if (group.events.length > 1) group.events.sort(newestFirst);
+  }
+  return groups;
+}
