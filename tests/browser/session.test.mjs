@@ -132,4 +132,16 @@ describe('browser-mode session and routing', () => {
     assert.equal(await shownPage(), 'tray');
     assert.equal(page.url(), `${ui.url}/tray`);
   });
+
+  test('an unknown address shows the error page', { timeout }, async () => {
+    const logged = [];
+    page.on('console', (message) => logged.push(message.text()));
+    await page.goto(`${ui.url}/nowhere`);
+    await page.locator('main[data-page="error"]').waitFor();
+    assert.equal(await page.locator('main[data-page="error"] h1').textContent(), '404');
+    assert.ok(
+      logged.some((text) => text.startsWith('404')),
+      logged.join('\n'),
+    );
+  });
 });
