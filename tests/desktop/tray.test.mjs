@@ -1,9 +1,9 @@
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import path from 'node:path';
-import { isDeepStrictEqual } from 'node:util';
+import { isDeepStrictEqual, promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 import { launchApp } from './lib/app.mjs';
 import { notewellBinary, scratchFolder, windowManager } from './lib/environment.mjs';
@@ -25,6 +25,7 @@ import {
 const hook = { timeout: 60_000 };
 const timeout = 30_000;
 const slack = windowManager ? 40 : 0;
+const execFileAsync = promisify(execFile);
 const itemName = /^org\.kde\.StatusNotifierItem-(\d+)-\d+$/;
 
 const visibility = async (app, label) => (await pageState(app, label)).visibility;
@@ -33,6 +34,20 @@ function waitForVisibility(app, label, expected) {
   return waitFor(async () => (await visibility(app, label)) === expected, {
     what: `${label} to be ${expected}`,
   });
+}
+
+// Moves the X input focus from the focused window to another visible one named Notewell.
+async function focusOtherWindow() {
+  const focused = (await execFileAsync('xdotool', ['getwindowfocus'])).stdout.trim();
+  const { stdout } = await execFileAsync('xdotool', [
+    'search',
+    '--onlyvisible',
+    '--name',
+    '^Notewell$',
+  ]);
+  const other = stdout.split('\n').find((id) => id && id !== focused);
+  assert.ok(other, `another visible window besides ${focused}`);
+  await execFileAsync('xdotool', ['windowfocus', other]);
 }
 
 describe('the tray icon with a watcher on the bus', () => {
@@ -48,6 +63,22 @@ describe('the tray icon with a watcher on the bus', () => {
     await app?.stop();
     await watcher?.stop();
   }, hook);
+
+  // "Dashboard..." from the menu: main shown.
+  async function showMain() {
+    await item.contextMenu(1500, 0);
+    await item.chooseMenuEntry('dashboard');
+    await waitForVisibility(app, 'main', 'visible');
+  }
+
+  // Two primary clicks: tray shown, then tray and the whole application hidden.
+  async function hideApplication() {
+    await item.activate(1500, 0);
+    await waitForVisibility(app, 'tray', 'visible');
+    await item.activate(1500, 0);
+    await waitForVisibility(app, 'tray', 'hidden');
+    await waitForVisibility(app, 'main', 'hidden');
+  }
 
   test('registers under a bus name of its own process', { timeout }, async () => {
     const pid = await app.pid();
@@ -125,8 +156,7 @@ describe('the tray icon with a watcher on the bus', () => {
     'the menu offers "Dashboard..." and "Quit"; "Dashboard..." shows main',
     { timeout },
     async () => {
-      // The previous test hid the application with its second Activate.
-      assert.equal(await visibility(app, 'main'), 'hidden');
+      await hideApplication();
       await item.contextMenu(1500, 0);
       assert.deepEqual(await item.menuEntries(), [
         ['dashboard', 'Dashboard...'],
@@ -145,6 +175,7 @@ describe('the tray icon with a watcher on the bus', () => {
     async () => {
       // [click, where tray goes, main before]: the second click comes with the application
       // hidden, and main must stay hidden while tray shows.
+      await showMain();
       const cases = [
         [{ x: 960, y: 0 }, { x: 760, y: 0 }, 'visible'],
         [{ x: 1500, y: 1056 }, { x: 1300, y: 456 }, 'hidden'],
@@ -168,6 +199,16 @@ describe('the tray icon with a watcher on the bus', () => {
       }
     },
   );
+
+  test('tray hides with the application when it loses the focus', { timeout }, async () => {
+    await showMain();
+    await item.activate(960, 0);
+    await waitForVisibility(app, 'tray', 'visible');
+    // Another window takes the focus, as when the user clicks elsewhere.
+    await focusOtherWindow();
+    await waitForVisibility(app, 'tray', 'hidden');
+    await waitForVisibility(app, 'main', 'hidden');
+  });
 
   test(
     'toggle_tray false takes the item off the bus; true brings one fresh item',
