@@ -20,7 +20,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${missing[@]}" >/dev/null
 fi
 
-for project in ui tests/desktop; do
+for project in ui tests/desktop tests/browser; do
   if [ -f "$project/package-lock.json" ]; then
     (cd "$project" && npm ci --no-audit --no-fund --loglevel=error)
   fi

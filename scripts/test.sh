@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test suite:
 #   UI type checks, lint and unit tests; the page bridge script's unit tests; the C++ unit and
-#   simulator tests (release and ASan+UBSan); the desktop end-to-end suite under Xvfb.
+#   simulator tests (release and ASan+UBSan); the desktop end-to-end suite under Xvfb; the
+#   browser end-to-end suite in headless Chromium.
 # Exits non-zero when any stage fails; every stage runs either way.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +37,7 @@ asan() {
 }
 stage "C++ tests under ASan+UBSan" asan
 stage "desktop end to end" tests/desktop/run.sh
+stage "browser end to end" env NOTEWELL_UI_BUILD=build/release/ui-dist tests/browser/run.sh
 
 if ((${#failed[@]})); then
   echo "test.sh: failed stages: ${failed[*]}"
