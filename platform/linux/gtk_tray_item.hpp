@@ -20,7 +20,8 @@ namespace notewell::gtk {
 // No dbusmenu is exported and ItemIsMenu is false. With a dbusmenu, GNOME's AppIndicator
 // extension opens that menu on a left click and the click never reaches us. Without one, KDE
 // Plasma calls Activate on a left click and ContextMenu on a right click, and we pop up our
-// own menu; GNOME's extension calls Activate on a left double click.
+// own menu; GNOME's extension calls Activate on a left double click (and, with no menu to
+// show, does nothing on a right click).
 class StatusNotifierItem {
  public:
   struct Setup {
