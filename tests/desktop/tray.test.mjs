@@ -294,10 +294,9 @@ test(
     const recorded = fs.readFileSync(stateFile, 'utf8');
     const watcher = await startFakeStatusNotifierWatcher();
     // Started by us, not through WebDriver, so that its exit status reaches the test.
-    const log = fs.openSync(
-      path.join(scratchFolder, 'logs', `${path.basename(profile)}-quit.log`),
-      'a',
-    );
+    const logFolder = path.join(scratchFolder, 'logs');
+    fs.mkdirSync(logFolder, { recursive: true });
+    const log = fs.openSync(path.join(logFolder, `${path.basename(profile)}-quit.log`), 'a');
     const child = spawn(notewellBinary, ['--automation', '--profile', profile], {
       stdio: ['ignore', log, log],
     });
