@@ -1,0 +1,34 @@
+import { createDefaultTypeFilters } from '../stores';
+import type { NotificationItem, ProviderView, TypeFilter } from '../types';
+
+export const typeFiltersKey = 'type-filters';
+
+/** The six filters with their stored flags; a position the stored list lacks is inactive. */
+export function typeFiltersFromStored(stored: unknown): TypeFilter[] {
+  const filters = createDefaultTypeFilters();
+  if (!Array.isArray(stored)) return filters;
+  return filters.map((filter, index) => ({ ...filter, active: stored[index] === true }));
+}
+
+export function typeFlags(filters: readonly TypeFilter[]): boolean[] {
+  return filters.map((filter) => filter.active);
+}
+
+/** Each filter's number of items of its type that are not done. */
+export function countTypes(
+  filters: readonly TypeFilter[],
+  items: readonly NotificationItem[],
+): TypeFilter[] {
+  return filters.map((filter) => ({
+    ...filter,
+    number: items.filter((item) => item.type === filter.type && item.status !== 'done').length,
+  }));
+}
+
+/** GitLab has only pull requests, issues and commits; the other filters keep their flags. */
+export function visibleTypeFilters(
+  filters: readonly TypeFilter[],
+  providerView: ProviderView,
+): TypeFilter[] {
+  return providerView === 'gitlab' ? filters.slice(0, 3) : [...filters];
+}
