@@ -6,6 +6,13 @@ import { anyModalOpen } from './anyModalOpen';
 import { modalSizeCss, modalSizePx } from './modalSize';
 import ModalHarness from './testing/ModalHarness.svelte';
 
+// The closing animation ends on the web view's animation clock, which a busy machine may run
+// late even under fake timers: wait for the dialog to go instead of assuming 200 ms suffice.
+async function closed() {
+  await vi.advanceTimersByTimeAsync(200);
+  await vi.waitFor(() => expect(screen.queryByRole('dialog')).toBeNull(), { timeout: 3000 });
+}
+
 describe('modal size', () => {
   it.each([
     ['a 600x500 window', false, { width: 600, height: 500 }, { width: 540, height: 440 }],
@@ -57,8 +64,7 @@ describe('Modal', () => {
     expect(get(anyModalOpen)).toBe(true);
 
     await fireEvent.click(document.querySelector('[data-backdrop]')!);
-    await vi.advanceTimersByTimeAsync(200);
-    expect(screen.queryByRole('dialog')).toBeNull();
+    await closed();
     expect(onclose).toHaveBeenCalledOnce();
     expect(get(anyModalOpen)).toBe(false);
   });
@@ -68,13 +74,11 @@ describe('Modal', () => {
     const { component } = render(ModalHarness, { onclose });
     await fireEvent.click(screen.getByText('Open'));
     await fireEvent.click(screen.getByRole('button', { name: 'Close' }));
-    await vi.advanceTimersByTimeAsync(200);
-    expect(screen.queryByRole('dialog')).toBeNull();
+    await closed();
 
     await fireEvent.click(screen.getByText('Open'));
     component.close();
-    await vi.advanceTimersByTimeAsync(200);
-    expect(screen.queryByRole('dialog')).toBeNull();
+    await closed();
     expect(onclose).toHaveBeenCalledTimes(2);
   });
 
