@@ -1,0 +1,83 @@
+#include "assets/asset_routes.hpp"
+
+#include <charconv>
+
+#include "assets/avatar_png.hpp"
+#include "http/responses.hpp"
+#include "sim_state.hpp"
+#include "world/world_queries.hpp"
+
+namespace notewell::sim::assets {
+namespace {
+
+SimResponse avatar(RequestContext& context) {
+  std::uint64_t id = 0;
+  const std::string& text = context.params.get("id");
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    return text_response(404, "Not Found\n");
+  }
+  SimResponse response;
+  response.body = avatar_png(id);
+  response.set_header("Content-Type", "image/png");
+  response.set_header("Cache-Control", "max-age=86400");
+  return response;
+}
+
+SimResponse github_page(RequestContext& context) {
+  const std::string path = "/" + context.params.get("path");
+  return html_page(200, "GitHub (simulated) " + path,
+                   "<h1>GitHub page (simulated)</h1><p><code>" + html_escape(path) +
+                       "</code></p><p>This page stands in for github.com in the Notewell "
+                       "simulator.</p>");
+}
+
+// Project, group and user pages of the simulated GitLab instance.
+SimResponse gitlab_page(RequestContext& context) {
+  const std::string path = context.params.get("path");
+  const GitlabWorld& gitlab = context.state.world.gitlab;
+  bool known = false;
+  for (const auto& project : gitlab.projects) {
+    const std::string full = project_full_path(gitlab, project);
+    if (path == full || path.starts_with(full + "/")) known = true;
+  }
+  for (std::size_t g = 0; g < gitlab.groups.size(); ++g) {
+    const std::string full = group_full_path(gitlab, g);
+    if (path == full || path == "groups/" + full) known = true;
+  }
+  if (find_gitlab_user(gitlab, path)) known = true;
+  // Anything else at the root is a GitHub API path the simulator does not know.
+  if (!known) return github_error(404, "Not Found");
+  return html_page(200, "GitLab (simulated) /" + path,
+                   "<h1>GitLab page (simulated)</h1><p><code>/" + html_escape(path) +
+                       "</code></p><p>This page stands in for a GitLab instance in the Notewell "
+                       "simulator.</p>");
+}
+
+SimResponse index_page(RequestContext& context) {
+  const UrlLayout& urls = context.state.urls;
+  return html_page(
+      200, "notewell-sim",
+      "<h1>notewell-sim</h1><p>A local stand-in for GitHub, GitLab and the Notewell website.</p>"
+      "<ul><li>GitHub API: <code>" +
+          html_escape(urls.github_api("/")) + "</code></li><li>GitHub web: <code>" +
+          html_escape(urls.github_web("")) + "</code></li><li>GitLab: <code>" +
+          html_escape(urls.gitlab("")) +
+          "</code> (API under <code>/api/v4/</code>)</li>"
+          "<li>Website: <code>" +
+          html_escape(urls.site("")) + "</code></li><li>Control: <code>" +
+          html_escape(urls.base + "/_sim/") + "</code></li></ul>");
+}
+
+}  // namespace
+
+void add_asset_routes(Router& router) {
+  router.add({"GET", "/", Service::kAssets, AuthRule::kNone, index_page});
+  router.add({"GET", "/avatars/u/{id}", Service::kAssets, AuthRule::kNone, avatar});
+  router.add({"GET", "/uploads/-/system/user/avatar/{id}/avatar.png", Service::kAssets,
+              AuthRule::kNone, avatar});
+  router.add({"GET", "/web/github/{*path}", Service::kAssets, AuthRule::kNone, github_page});
+  router.add({"GET", "/{*path}", Service::kAssets, AuthRule::kNone, gitlab_page});
+}
+
+}  // namespace notewell::sim::assets

@@ -1,0 +1,188 @@
+#include "control/control_routes.hpp"
+
+#include <charconv>
+
+#include "http/responses.hpp"
+#include "sim_state.hpp"
+
+namespace notewell::sim::control {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kMaxTicksPerRequest = 1000;
+
+SimResponse bad_request(std::string_view message) {
+  return json_response(400, Json{{"error", message}});
+}
+
+// The request body as JSON: an empty body counts as an empty object.
+std::optional<nlohmann::json> body_json(const SimRequest& request) {
+  if (request.body.empty()) return nlohmann::json::object();
+  auto body = nlohmann::json::parse(request.body, nullptr, false);
+  if (body.is_discarded()) return std::nullopt;
+  return body;
+}
+
+SimResponse tick(RequestContext& context) {
+  int count = 1;
+  const auto body = body_json(context.request);
+  if (!body) return bad_request("body must be JSON");
+  if (const auto text = context.request.query.get("count")) {
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
+    if (error != std::errc() || end != text->data() + text->size()) {
+      return bad_request("count must be a number");
+    }
+  } else if (body->is_object() && body->contains("count")) {
+    if (!(*body)["count"].is_number_integer()) return bad_request("count must be a number");
+    count = (*body)["count"].get<int>();
+  }
+  if (count < 1 || count > kMaxTicksPerRequest) return bad_request("count must be 1..1000");
+  Json activities = Json::array();
+  for (int i = 0; i < count; ++i) {
+    for (const ActivityRecord& record : advance(context.state.world)) {
+      activities.push_back(Json{
+          {"kind", info_of(record.kind).name},
+          {"provider", info_of(record.kind).provider == Provider::kGithub ? "github" : "gitlab"},
+          {"time", iso8601_millis(record.time)},
+          {"subject", record.subject}});
+    }
+  }
+  return json_response(200, Json{{"tick", context.state.world.tick_count},
+                                 {"world_time", iso8601_millis(context.state.world.now)},
+                                 {"activities", activities}});
+}
+
+SimResponse reset(RequestContext& context) {
+  const auto body = body_json(context.request);
+  if (!body || !body->is_object()) return bad_request("body must be a JSON object");
+  std::optional<std::uint64_t> seed;
+  if (body->contains("seed")) {
+    if (!(*body)["seed"].is_number_unsigned()) return bad_request("seed must be a number");
+    seed = (*body)["seed"].get<std::uint64_t>();
+  }
+  reset_state(context.state, seed);
+  return json_response(200, Json{{"seed", context.state.config.seed},
+                                 {"tick", context.state.world.tick_count},
+                                 {"world_time", iso8601_millis(context.state.world.now)}});
+}
+
+SimResponse get_latency(RequestContext& context) {
+  return json_response(200, context.state.latency.to_json());
+}
+
+SimResponse set_latency(RequestContext& context) {
+  const auto body = body_json(context.request);
+  if (!body) return bad_request("body must be JSON");
+  std::string error;
+  LatencyConfig config;
+  if (!LatencyConfig::from_json(*body, config, error)) return bad_request(error);
+  context.state.latency = std::move(config);
+  return json_response(200, context.state.latency.to_json());
+}
+
+SimResponse clear_latency(RequestContext& context) {
+  context.state.latency = LatencyConfig{};
+  return json_response(200, context.state.latency.to_json());
+}
+
+Json faults_json(const FaultSpec& spec) {
+  Json rules = Json::array();
+  for (const FaultRule& rule : spec.rules) {
+    Json entry{{"kind", fault_kind_name(rule.kind)}, {"share", rule.share}};
+    if (rule.kind == FaultKind::kStatus) entry["status"] = rule.value;
+    if (rule.kind == FaultKind::kDelay) entry["delay_ms"] = rule.value;
+    if (!rule.path_prefix.empty()) entry["path_prefix"] = rule.path_prefix;
+    rules.push_back(std::move(entry));
+  }
+  return Json{{"spec", spec.text}, {"rules", rules}};
+}
+
+SimResponse get_faults(RequestContext& context) {
+  return json_response(200, faults_json(context.state.faults));
+}
+
+// Takes {"spec": "status=503:0.1,drop:5%"} or the spec itself as a plain-text body.
+SimResponse set_faults(RequestContext& context) {
+  std::string text = context.request.body;
+  const std::string type = context.request.header("Content-Type").value_or("");
+  if (type.find("json") != std::string::npos || text.starts_with('{')) {
+    const auto body = body_json(context.request);
+    if (!body || !body->is_object() || !body->contains("spec") || !(*body)["spec"].is_string()) {
+      return bad_request("expected {\"spec\": \"...\"}");
+    }
+    text = (*body)["spec"].get<std::string>();
+  }
+  const FaultParseResult parsed = parse_fault_spec(text);
+  if (!parsed.spec) return bad_request(parsed.error);
+  context.state.faults = *parsed.spec;
+  return json_response(200, faults_json(context.state.faults));
+}
+
+SimResponse clear_faults(RequestContext& context) {
+  context.state.faults = FaultSpec{};
+  return json_response(200, faults_json(context.state.faults));
+}
+
+SimResponse get_stats(RequestContext& context) {
+  return json_response(200, context.state.stats.to_json());
+}
+
+SimResponse clear_stats(RequestContext& context) {
+  context.state.stats.clear();
+  return json_response(200, context.state.stats.to_json());
+}
+
+SimResponse get_state(RequestContext& context) {
+  const World& world = context.state.world;
+  std::size_t unread = 0;
+  for (const auto& thread : world.github.threads) unread += thread.unread ? 1 : 0;
+  std::size_t events = 0;
+  for (const auto& project : world.gitlab.projects) events += project.events.size();
+  return json_response(
+      200, Json{{"seed", context.state.config.seed},
+                {"tick", world.tick_count},
+                {"world_time", iso8601_millis(world.now)},
+                {"base_url", context.state.urls.base},
+                {"github", Json{{"threads", world.github.threads.size()},
+                                {"unread_threads", unread},
+                                {"repositories", world.github.repos.size()}}},
+                {"gitlab", Json{{"projects", world.gitlab.projects.size()}, {"events", events}}}});
+}
+
+SimResponse get_routes(RequestContext& context) {
+  Json routes = Json::array();
+  for (const Route& route : context.router.routes()) {
+    if (route.service != Service::kControl) routes.push_back(route.name());
+  }
+  return json_response(200, Json{{"routes", routes}});
+}
+
+void add(Router& router, std::string method, std::string path, RouteHandler handler) {
+  router.add(
+      {std::move(method), "/_sim/" + path, Service::kControl, AuthRule::kNone, std::move(handler)});
+}
+
+}  // namespace
+
+void add_control_routes(Router& router) {
+  add(router, "POST", "tick", tick);
+  add(router, "POST", "reset", reset);
+  add(router, "GET", "latency", get_latency);
+  add(router, "PUT", "latency", set_latency);
+  add(router, "POST", "latency", set_latency);
+  add(router, "DELETE", "latency", clear_latency);
+  add(router, "GET", "faults", get_faults);
+  add(router, "PUT", "faults", set_faults);
+  add(router, "POST", "faults", set_faults);
+  add(router, "DELETE", "faults", clear_faults);
+  add(router, "GET", "stats", get_stats);
+  add(router, "DELETE", "stats", clear_stats);
+  add(router, "GET", "state", get_state);
+  add(router, "GET", "routes", get_routes);
+  add(router, "GET", "health", [](RequestContext&) {
+    return json_response(200, Json{{"ok", true}});
+  });
+}
+
+}  // namespace notewell::sim::control

@@ -1,0 +1,686 @@
+#include "github/github_json.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "http/url_codec.hpp"
+#include "time_format.hpp"
+#include "world/world_queries.hpp"
+
+namespace notewell::sim::github_json {
+namespace {
+
+std::string node_id(std::string_view prefix, std::int64_t id) {
+  static constexpr char kDigits[] =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::string text;
+  auto value = static_cast<std::uint64_t>(id);
+  do {
+    text.insert(text.begin(), kDigits[value % 62]);
+    value /= 62;
+  } while (value != 0);
+  return std::string(prefix) + "_kwDO" + text;
+}
+
+Json time_or_null(const std::optional<TimeMs>& time) {
+  return time ? Json(iso8601_seconds(*time)) : Json(nullptr);
+}
+
+const GithubRepo& repo_of(const Context& context, std::size_t repo) {
+  return context.github.repos[repo];
+}
+
+std::string full_name(const Context& context, std::size_t repo) {
+  return repo_full_name(context.github, repo_of(context, repo));
+}
+
+std::string web_repo(const Context& context, std::size_t repo) {
+  return context.urls.github_web("/" + full_name(context, repo));
+}
+
+std::string user_type(AccountKind kind) {
+  switch (kind) {
+    case AccountKind::kUser:
+      return "User";
+    case AccountKind::kOrganization:
+      return "Organization";
+    case AccountKind::kBot:
+      return "Bot";
+  }
+  return "User";
+}
+
+std::string author_association(const Context& context, std::size_t repo, AccountIndex account) {
+  const GithubRepo& r = repo_of(context, repo);
+  if (account == r.owner) return "OWNER";
+  if (context.github.accounts[account].kind == AccountKind::kBot) return "NONE";
+  if (context.github.accounts[r.owner].kind == AccountKind::kOrganization) return "MEMBER";
+  return "CONTRIBUTOR";
+}
+
+Json reactions(const Context& context, std::string url, const Reactions& counts) {
+  (void)context;
+  return Json{{"url", std::move(url)},       {"total_count", counts.total()},
+              {"+1", counts.plus_one},       {"-1", counts.minus_one},
+              {"laugh", counts.laugh},       {"hooray", counts.hooray},
+              {"confused", counts.confused}, {"heart", counts.heart},
+              {"rocket", counts.rocket},     {"eyes", counts.eyes}};
+}
+
+Json labels_of(const Context& context, std::size_t repo, const GithubIssue& issue) {
+  Json labels = Json::array();
+  for (const std::size_t index : issue.labels) {
+    labels.push_back(label(context, repo, repo_of(context, repo).labels[index]));
+  }
+  return labels;
+}
+
+Json users_of(const Context& context, const std::vector<AccountIndex>& accounts) {
+  Json users = Json::array();
+  for (const AccountIndex account : accounts) users.push_back(simple_user(context, account));
+  return users;
+}
+
+std::string issue_api(const Context& context, std::size_t repo, int number) {
+  return context.urls.github_api(repo_api_path(context, repo) + "/issues/" +
+                                 std::to_string(number));
+}
+
+std::string pull_api(const Context& context, std::size_t repo, int number) {
+  return context.urls.github_api(repo_api_path(context, repo) + "/pulls/" + std::to_string(number));
+}
+
+std::string html_of(const Context& context, std::size_t repo, const GithubIssue& issue) {
+  return web_repo(context, repo) + (issue.is_pull ? "/pull/" : "/issues/") +
+         std::to_string(issue.number);
+}
+
+Json branch_ref(const Context& context, std::size_t repo, const std::string& ref,
+                const std::string& sha) {
+  const GithubRepo& r = repo_of(context, repo);
+  return Json{{"label", context.github.accounts[r.owner].login + ":" + ref},
+              {"ref", ref},
+              {"sha", sha},
+              {"user", simple_user(context, r.owner)},
+              {"repo", minimal_repo(context, repo)}};
+}
+
+Json git_person(const GithubCommit& commit) {
+  return Json{{"name", commit.author_name},
+              {"email", commit.author_email},
+              {"date", iso8601_seconds(commit.date)}};
+}
+
+}  // namespace
+
+std::string repo_api_path(const Context& context, std::size_t repo) {
+  return "/repos/" + full_name(context, repo);
+}
+
+std::string_view review_state_name(ReviewState state) {
+  switch (state) {
+    case ReviewState::kApproved:
+      return "APPROVED";
+    case ReviewState::kChangesRequested:
+      return "CHANGES_REQUESTED";
+    case ReviewState::kCommented:
+      return "COMMENTED";
+    case ReviewState::kDismissed:
+      return "DISMISSED";
+  }
+  return "COMMENTED";
+}
+
+std::string_view subject_type_name(SubjectType type) {
+  switch (type) {
+    case SubjectType::kIssue:
+      return "Issue";
+    case SubjectType::kPullRequest:
+      return "PullRequest";
+    case SubjectType::kCommit:
+      return "Commit";
+    case SubjectType::kRelease:
+      return "Release";
+    case SubjectType::kDiscussion:
+      return "Discussion";
+    case SubjectType::kCheckSuite:
+      return "CheckSuite";
+    case SubjectType::kDependabotAlert:
+      return "RepositoryDependabotAlertsThread";
+  }
+  return "Issue";
+}
+
+Json simple_user(const Context& context, AccountIndex index) {
+  const GithubAccount& account = context.github.accounts[index];
+  const std::string api = context.urls.github_api(
+      (account.kind == AccountKind::kOrganization ? "/orgs/" : "/users/") + account.login);
+  const std::string users = context.urls.github_api("/users/" + account.login);
+  return Json{
+      {"login", account.login},
+      {"id", account.id},
+      {"node_id", node_id(account.kind == AccountKind::kOrganization ? "O" : "U", account.id)},
+      {"avatar_url", context.urls.github_avatar(account.id)},
+      {"gravatar_id", ""},
+      {"url", users},
+      {"html_url", context.urls.github_web("/" + account.login)},
+      {"followers_url", users + "/followers"},
+      {"following_url", users + "/following{/other_user}"},
+      {"gists_url", users + "/gists{/gist_id}"},
+      {"starred_url", users + "/starred{/owner}{/repo}"},
+      {"subscriptions_url", users + "/subscriptions"},
+      {"organizations_url", users + "/orgs"},
+      {"repos_url", api + "/repos"},
+      {"events_url", users + "/events{/privacy}"},
+      {"received_events_url", users + "/received_events"},
+      {"type", user_type(account.kind)},
+      {"user_view_type", "public"},
+      {"site_admin", false},
+  };
+}
+
+Json nullable_user(const Context& context, std::optional<AccountIndex> account) {
+  return account ? simple_user(context, *account) : Json(nullptr);
+}
+
+Json full_user(const Context& context, AccountIndex index, bool include_private) {
+  const GithubAccount& account = context.github.accounts[index];
+  Json user = simple_user(context, index);
+  int public_repos = 0;
+  int private_repos = 0;
+  for (const auto& repo : context.github.repos) {
+    if (repo.owner == index) (repo.is_private ? private_repos : public_repos) += 1;
+  }
+  user["name"] = account.name.empty() ? Json(nullptr) : Json(account.name);
+  user["company"] = account.company.empty() ? Json(nullptr) : Json(account.company);
+  user["blog"] = "";
+  user["location"] = account.location.empty() ? Json(nullptr) : Json(account.location);
+  user["email"] = nullptr;
+  user["hireable"] = nullptr;
+  user["bio"] = nullptr;
+  user["twitter_username"] = nullptr;
+  user["public_repos"] = public_repos;
+  user["public_gists"] = 0;
+  user["followers"] = static_cast<int>(account.id % 97);
+  user["following"] = static_cast<int>(account.id % 13);
+  user["created_at"] = iso8601_seconds(account.created_at);
+  user["updated_at"] = iso8601_seconds(account.created_at + 200 * kDay);
+  if (include_private) {
+    user["notification_email"] = nullptr;
+    user["private_gists"] = 0;
+    user["total_private_repos"] = private_repos;
+    user["owned_private_repos"] = private_repos;
+    user["disk_usage"] = 10240;
+    user["collaborators"] = 0;
+    user["two_factor_authentication"] = true;
+    user["plan"] = Json{
+        {"name", "free"}, {"space", 976562499}, {"collaborators", 0}, {"private_repos", 10000}};
+  }
+  return user;
+}
+
+Json minimal_repo(const Context& context, std::size_t index) {
+  const GithubRepo& repo = repo_of(context, index);
+  const std::string api = context.urls.github_api(repo_api_path(context, index));
+  return Json{
+      {"id", repo.id},
+      {"node_id", node_id("R", repo.id)},
+      {"name", repo.name},
+      {"full_name", full_name(context, index)},
+      {"private", repo.is_private},
+      {"owner", simple_user(context, repo.owner)},
+      {"html_url", web_repo(context, index)},
+      {"description", repo.description},
+      {"fork", false},
+      {"url", api},
+      {"forks_url", api + "/forks"},
+      {"keys_url", api + "/keys{/key_id}"},
+      {"collaborators_url", api + "/collaborators{/collaborator}"},
+      {"teams_url", api + "/teams"},
+      {"hooks_url", api + "/hooks"},
+      {"issue_events_url", api + "/issues/events{/number}"},
+      {"events_url", api + "/events"},
+      {"assignees_url", api + "/assignees{/user}"},
+      {"branches_url", api + "/branches{/branch}"},
+      {"tags_url", api + "/tags"},
+      {"blobs_url", api + "/git/blobs{/sha}"},
+      {"git_tags_url", api + "/git/tags{/sha}"},
+      {"git_refs_url", api + "/git/refs{/sha}"},
+      {"trees_url", api + "/git/trees{/sha}"},
+      {"statuses_url", api + "/statuses/{sha}"},
+      {"languages_url", api + "/languages"},
+      {"stargazers_url", api + "/stargazers"},
+      {"contributors_url", api + "/contributors"},
+      {"subscribers_url", api + "/subscribers"},
+      {"subscription_url", api + "/subscription"},
+      {"commits_url", api + "/commits{/sha}"},
+      {"git_commits_url", api + "/git/commits{/sha}"},
+      {"comments_url", api + "/comments{/number}"},
+      {"issue_comment_url", api + "/issues/comments{/number}"},
+      {"contents_url", api + "/contents/{+path}"},
+      {"compare_url", api + "/compare/{base}...{head}"},
+      {"merges_url", api + "/merges"},
+      {"archive_url", api + "/{archive_format}{/ref}"},
+      {"downloads_url", api + "/downloads"},
+      {"issues_url", api + "/issues{/number}"},
+      {"pulls_url", api + "/pulls{/number}"},
+      {"milestones_url", api + "/milestones{/number}"},
+      {"notifications_url", api + "/notifications{?since,all,participating}"},
+      {"labels_url", api + "/labels{/name}"},
+      {"releases_url", api + "/releases{/id}"},
+      {"deployments_url", api + "/deployments"},
+  };
+}
+
+Json full_repo(const Context& context, std::size_t index) {
+  const GithubRepo& repo = repo_of(context, index);
+  Json json = minimal_repo(context, index);
+  int open_issues = 0;
+  for (const auto& issue : repo.issues) open_issues += issue.open ? 1 : 0;
+  const std::string web = web_repo(context, index);
+  json["created_at"] = iso8601_seconds(repo.created_at);
+  json["updated_at"] = iso8601_seconds(std::max(repo.created_at, repo.pushed_at));
+  json["pushed_at"] = iso8601_seconds(repo.pushed_at);
+  json["git_url"] = "git://" + web.substr(web.find("//") + 2) + ".git";
+  json["ssh_url"] = "git@sim:" + full_name(context, index) + ".git";
+  json["clone_url"] = web + ".git";
+  json["svn_url"] = web;
+  json["homepage"] = nullptr;
+  json["size"] = static_cast<int>(repo.commits.size()) * 37;
+  json["stargazers_count"] = repo.stars;
+  json["watchers_count"] = repo.stars;
+  json["language"] = repo.language;
+  json["has_issues"] = true;
+  json["has_projects"] = true;
+  json["has_downloads"] = true;
+  json["has_wiki"] = false;
+  json["has_pages"] = false;
+  json["has_discussions"] = !repo.discussions.empty();
+  json["forks_count"] = repo.forks;
+  json["mirror_url"] = nullptr;
+  json["archived"] = false;
+  json["disabled"] = false;
+  json["open_issues_count"] = open_issues;
+  json["license"] = nullptr;
+  json["allow_forking"] = !repo.is_private;
+  json["is_template"] = false;
+  json["web_commit_signoff_required"] = false;
+  json["topics"] = Json::array();
+  json["visibility"] = repo.is_private ? "private" : "public";
+  json["forks"] = repo.forks;
+  json["open_issues"] = open_issues;
+  json["watchers"] = repo.stars;
+  json["default_branch"] = repo.default_branch;
+  json["permissions"] =
+      Json{{"admin", false}, {"maintain", false}, {"push", true}, {"triage", true}, {"pull", true}};
+  if (context.github.accounts[repo.owner].kind == AccountKind::kOrganization) {
+    json["organization"] = simple_user(context, repo.owner);
+  }
+  json["network_count"] = repo.forks;
+  json["subscribers_count"] = repo.stars / 10 + 1;
+  return json;
+}
+
+Json label(const Context& context, std::size_t repo, const GithubLabel& value) {
+  return Json{{"id", value.id},
+              {"node_id", node_id("LA", value.id)},
+              {"url", context.urls.github_api(repo_api_path(context, repo) + "/labels/" +
+                                              percent_encode(value.name))},
+              {"name", value.name},
+              {"color", value.color},
+              {"default", value.is_default},
+              {"description", value.description}};
+}
+
+Json issue(const Context& context, std::size_t repo, const GithubIssue& value) {
+  const std::string api = issue_api(context, repo, value.number);
+  const std::string repo_api = context.urls.github_api(repo_api_path(context, repo));
+  Json json{
+      {"url", api},
+      {"repository_url", repo_api},
+      {"labels_url", api + "/labels{/name}"},
+      {"comments_url", api + "/comments"},
+      {"events_url", api + "/events"},
+      {"html_url", html_of(context, repo, value)},
+      {"id", value.id},
+      {"node_id", node_id(value.is_pull ? "PR" : "I", value.id)},
+      {"number", value.number},
+      {"title", value.title},
+      {"user", simple_user(context, value.user)},
+      {"labels", labels_of(context, repo, value)},
+      {"state", value.open ? "open" : "closed"},
+      {"locked", false},
+      {"assignee",
+       value.assignees.empty() ? Json(nullptr) : simple_user(context, value.assignees.front())},
+      {"assignees", users_of(context, value.assignees)},
+      {"milestone", nullptr},
+      {"comments", value.comments.size()},
+      {"created_at", iso8601_seconds(value.created_at)},
+      {"updated_at", iso8601_seconds(value.updated_at)},
+      {"closed_at", time_or_null(value.closed_at)},
+      {"author_association", author_association(context, repo, value.user)},
+      {"active_lock_reason", nullptr},
+  };
+  if (value.is_pull) {
+    json["draft"] = value.draft;
+    json["pull_request"] = Json{{"url", pull_api(context, repo, value.number)},
+                                {"html_url", html_of(context, repo, value)},
+                                {"diff_url", html_of(context, repo, value) + ".diff"},
+                                {"patch_url", html_of(context, repo, value) + ".patch"},
+                                {"merged_at", time_or_null(value.merged_at)}};
+  }
+  json["body"] = value.body.empty() ? Json(nullptr) : Json(value.body);
+  json["closed_by"] = nullable_user(context, value.closed_by);
+  json["reactions"] = reactions(context, api + "/reactions", value.reactions);
+  json["timeline_url"] = api + "/timeline";
+  json["performed_via_github_app"] = nullptr;
+  json["state_reason"] = value.state_reason.empty() ? Json(nullptr) : Json(value.state_reason);
+  return json;
+}
+
+Json pull_request(const Context& context, std::size_t repo, const GithubIssue& value) {
+  const std::string api = pull_api(context, repo, value.number);
+  const std::string issue_url = issue_api(context, repo, value.number);
+  const std::string html = html_of(context, repo, value);
+  const std::string repo_api = context.urls.github_api(repo_api_path(context, repo));
+  const std::string head_sha = value.commit_shas.empty() ? std::string() : value.commit_shas.back();
+  const GithubRepo& r = repo_of(context, repo);
+  int additions = 0;
+  int deletions = 0;
+  for (const auto& sha : value.commit_shas) {
+    if (const GithubCommit* found = find_commit(r, sha)) {
+      additions += found->additions;
+      deletions += found->deletions;
+    }
+  }
+  const std::string base_sha = r.commits.empty() ? std::string() : r.commits.front().sha;
+  Json json{
+      {"url", api},
+      {"id", value.id},
+      {"node_id", node_id("PR", value.id)},
+      {"html_url", html},
+      {"diff_url", html + ".diff"},
+      {"patch_url", html + ".patch"},
+      {"issue_url", issue_url},
+      {"number", value.number},
+      {"state", value.open ? "open" : "closed"},
+      {"locked", false},
+      {"title", value.title},
+      {"user", simple_user(context, value.user)},
+      {"body", value.body.empty() ? Json(nullptr) : Json(value.body)},
+      {"created_at", iso8601_seconds(value.created_at)},
+      {"updated_at", iso8601_seconds(value.updated_at)},
+      {"closed_at", time_or_null(value.closed_at)},
+      {"merged_at", time_or_null(value.merged_at)},
+      {"merge_commit_sha", value.merged ? Json(head_sha) : Json(nullptr)},
+      {"assignee",
+       value.assignees.empty() ? Json(nullptr) : simple_user(context, value.assignees.front())},
+      {"assignees", users_of(context, value.assignees)},
+      {"requested_reviewers", users_of(context, value.requested_reviewers)},
+      {"requested_teams", Json::array()},
+      {"labels", labels_of(context, repo, value)},
+      {"milestone", nullptr},
+      {"draft", value.draft},
+      {"commits_url", api + "/commits"},
+      {"review_comments_url", api + "/comments"},
+      {"review_comment_url", repo_api + "/pulls/comments{/number}"},
+      {"comments_url", issue_url + "/comments"},
+      {"statuses_url", repo_api + "/statuses/" + head_sha},
+      {"head", branch_ref(context, repo, value.head_ref, head_sha)},
+      {"base", branch_ref(context, repo, value.base_ref, base_sha)},
+      {"_links", Json{{"self", Json{{"href", api}}},
+                      {"html", Json{{"href", html}}},
+                      {"issue", Json{{"href", issue_url}}},
+                      {"comments", Json{{"href", issue_url + "/comments"}}},
+                      {"review_comments", Json{{"href", api + "/comments"}}},
+                      {"review_comment", Json{{"href", repo_api + "/pulls/comments{/number}"}}},
+                      {"commits", Json{{"href", api + "/commits"}}},
+                      {"statuses", Json{{"href", repo_api + "/statuses/" + head_sha}}}}},
+      {"author_association", author_association(context, repo, value.user)},
+      {"auto_merge", nullptr},
+      {"active_lock_reason", nullptr},
+      {"merged", value.merged},
+      {"mergeable", value.open ? Json(true) : Json(nullptr)},
+      {"rebaseable", value.open ? Json(true) : Json(nullptr)},
+      {"mergeable_state", value.open ? (value.draft ? "draft" : "clean") : "unknown"},
+      {"merged_by", nullable_user(context, value.merged_by)},
+      {"comments", value.comments.size()},
+      {"review_comments", value.review_comments.size()},
+      {"maintainer_can_modify", false},
+      {"commits", value.commit_shas.size()},
+      {"additions", additions},
+      {"deletions", deletions},
+      {"changed_files", std::max<std::size_t>(1, value.commit_shas.size() * 2)},
+  };
+  return json;
+}
+
+Json issue_comment(const Context& context, std::size_t repo, const GithubIssue& issue,
+                   const GithubComment& comment) {
+  const std::string api = context.urls.github_api(repo_api_path(context, repo) +
+                                                  "/issues/comments/" + std::to_string(comment.id));
+  return Json{
+      {"url", api},
+      {"html_url", html_of(context, repo, issue) + "#issuecomment-" + std::to_string(comment.id)},
+      {"issue_url", issue_api(context, repo, issue.number)},
+      {"id", comment.id},
+      {"node_id", node_id("IC", comment.id)},
+      {"user", simple_user(context, comment.user)},
+      {"created_at", iso8601_seconds(comment.created_at)},
+      {"updated_at", iso8601_seconds(comment.created_at)},
+      {"author_association", author_association(context, repo, comment.user)},
+      {"body", comment.body},
+      {"reactions", reactions(context, api + "/reactions", comment.reactions)},
+      {"performed_via_github_app", nullptr}};
+}
+
+Json review_comment(const Context& context, std::size_t repo, const GithubIssue& pull,
+                    const GithubReviewComment& comment) {
+  const std::string api = context.urls.github_api(repo_api_path(context, repo) +
+                                                  "/pulls/comments/" + std::to_string(comment.id));
+  const std::string html =
+      html_of(context, repo, pull) + "#discussion_r" + std::to_string(comment.id);
+  const std::string pull_url = pull_api(context, repo, pull.number);
+  return Json{
+      {"url", api},
+      {"pull_request_review_id", comment.review_id},
+      {"id", comment.id},
+      {"node_id", node_id("PRRC", comment.id)},
+      {"diff_hunk",
+       "@@ -" + std::to_string(comment.line) + ",6 +" + std::to_string(comment.line) + ",7 @@"},
+      {"path", comment.path},
+      {"position", 4},
+      {"original_position", 4},
+      {"commit_id", comment.commit_sha},
+      {"original_commit_id", comment.commit_sha},
+      {"user", simple_user(context, comment.user)},
+      {"body", comment.body},
+      {"created_at", iso8601_seconds(comment.created_at)},
+      {"updated_at", iso8601_seconds(comment.created_at)},
+      {"html_url", html},
+      {"pull_request_url", pull_url},
+      {"author_association", author_association(context, repo, comment.user)},
+      {"_links", Json{{"self", Json{{"href", api}}},
+                      {"html", Json{{"href", html}}},
+                      {"pull_request", Json{{"href", pull_url}}}}},
+      {"reactions", reactions(context, api + "/reactions", {})},
+      {"start_line", nullptr},
+      {"original_start_line", nullptr},
+      {"start_side", nullptr},
+      {"line", comment.line},
+      {"original_line", comment.line},
+      {"side", "RIGHT"},
+      {"subject_type", "line"},
+  };
+}
+
+Json review(const Context& context, std::size_t repo, const GithubIssue& pull,
+            const GithubReview& value) {
+  const std::string html =
+      html_of(context, repo, pull) + "#pullrequestreview-" + std::to_string(value.id);
+  const std::string pull_url = pull_api(context, repo, pull.number);
+  return Json{
+      {"id", value.id},
+      {"node_id", node_id("PRR", value.id)},
+      {"user", simple_user(context, value.user)},
+      {"body", value.body},
+      {"state", review_state_name(value.state)},
+      {"html_url", html},
+      {"pull_request_url", pull_url},
+      {"author_association", author_association(context, repo, value.user)},
+      {"_links", Json{{"html", Json{{"href", html}}}, {"pull_request", Json{{"href", pull_url}}}}},
+      {"submitted_at", iso8601_seconds(value.submitted_at)},
+      {"commit_id", value.commit_sha}};
+}
+
+Json commit(const Context& context, std::size_t repo, const GithubCommit& value, bool with_files) {
+  const std::string repo_api = context.urls.github_api(repo_api_path(context, repo));
+  const std::string api = repo_api + "/commits/" + value.sha;
+  Json parents = Json::array();
+  if (!value.parent_sha.empty()) {
+    parents.push_back(Json{{"sha", value.parent_sha},
+                           {"url", repo_api + "/commits/" + value.parent_sha},
+                           {"html_url", web_repo(context, repo) + "/commit/" + value.parent_sha}});
+  }
+  Json json{
+      {"sha", value.sha},
+      {"node_id",
+       node_id("C", static_cast<std::int64_t>(std::hash<std::string>{}(value.sha) >> 1))},
+      {"commit",
+       Json{{"author", git_person(value)},
+            {"committer", git_person(value)},
+            {"message", value.message},
+            {"tree", Json{{"sha", value.parent_sha.empty() ? value.sha : value.parent_sha},
+                          {"url", repo_api + "/git/trees/" + value.sha}}},
+            {"url", repo_api + "/git/commits/" + value.sha},
+            {"comment_count", 0},
+            {"verification", Json{{"verified", false},
+                                  {"reason", "unsigned"},
+                                  {"signature", nullptr},
+                                  {"payload", nullptr},
+                                  {"verified_at", nullptr}}}}},
+      {"url", api},
+      {"html_url", web_repo(context, repo) + "/commit/" + value.sha},
+      {"comments_url", api + "/comments"},
+      {"author", nullable_user(context, value.author)},
+      {"committer", nullable_user(context, value.author)},
+      {"parents", parents},
+  };
+  if (with_files) {
+    json["stats"] = Json{{"total", value.additions + value.deletions},
+                         {"additions", value.additions},
+                         {"deletions", value.deletions}};
+    json["files"] = Json::array({Json{{"sha", value.sha.substr(0, 20) + value.sha.substr(0, 20)},
+                                      {"filename", "src/main.cpp"},
+                                      {"status", "modified"},
+                                      {"additions", value.additions},
+                                      {"deletions", value.deletions},
+                                      {"changes", value.additions + value.deletions}}});
+  }
+  return json;
+}
+
+Json release(const Context& context, std::size_t repo, const GithubRelease& value) {
+  const std::string repo_api = context.urls.github_api(repo_api_path(context, repo));
+  const std::string api = repo_api + "/releases/" + std::to_string(value.id);
+  return Json{{"url", api},
+              {"assets_url", api + "/assets"},
+              {"upload_url", api + "/assets{?name,label}"},
+              {"html_url", web_repo(context, repo) + "/releases/tag/" + value.tag_name},
+              {"id", value.id},
+              {"author", simple_user(context, value.author)},
+              {"node_id", node_id("RE", value.id)},
+              {"tag_name", value.tag_name},
+              {"target_commitish", value.target_commitish},
+              {"name", value.name},
+              {"draft", false},
+              {"immutable", false},
+              {"prerelease", value.prerelease},
+              {"created_at", iso8601_seconds(value.created_at)},
+              {"published_at", iso8601_seconds(value.published_at)},
+              {"assets", Json::array()},
+              {"tarball_url", repo_api + "/tarball/" + value.tag_name},
+              {"zipball_url", repo_api + "/zipball/" + value.tag_name},
+              {"body", value.body}};
+}
+
+Json workflow_run(const Context& context, std::size_t repo, const GithubWorkflowRun& run) {
+  const std::string repo_api = context.urls.github_api(repo_api_path(context, repo));
+  const std::string api = repo_api + "/actions/runs/" + std::to_string(run.id);
+  std::string file = run.workflow;
+  std::ranges::transform(file, file.begin(), [](unsigned char c) { return std::tolower(c); });
+  return Json{{"id", run.id},
+              {"name", run.workflow},
+              {"node_id", node_id("WFR", run.id)},
+              {"head_branch", run.head_branch},
+              {"head_sha", run.head_sha},
+              {"path", ".github/workflows/" + file + ".yml"},
+              {"display_title", run.workflow + " on " + run.head_branch},
+              {"run_number", run.run_number},
+              {"event", run.event},
+              {"status", "completed"},
+              {"conclusion", run.conclusion},
+              {"url", api},
+              {"html_url", web_repo(context, repo) + "/actions/runs/" + std::to_string(run.id)},
+              {"created_at", iso8601_seconds(run.created_at)},
+              {"updated_at", iso8601_seconds(run.updated_at)},
+              {"actor", simple_user(context, run.actor)},
+              {"run_attempt", 1},
+              {"run_started_at", iso8601_seconds(run.created_at)},
+              {"jobs_url", api + "/jobs"},
+              {"logs_url", api + "/logs"},
+              {"artifacts_url", api + "/artifacts"},
+              {"cancel_url", api + "/cancel"},
+              {"rerun_url", api + "/rerun"},
+              {"repository", minimal_repo(context, repo)}};
+}
+
+Json thread(const Context& context, const GithubThread& value) {
+  const GithubRepo& repo = repo_of(context, value.repo);
+  const std::string repo_api = context.urls.github_api(repo_api_path(context, value.repo));
+  Json subject_url = nullptr;
+  Json latest_comment_url = nullptr;
+  switch (value.type) {
+    case SubjectType::kIssue:
+    case SubjectType::kPullRequest: {
+      const bool pull = value.type == SubjectType::kPullRequest;
+      subject_url = repo_api + (pull ? "/pulls/" : "/issues/") + std::to_string(value.subject_key);
+      latest_comment_url = subject_url;
+      if (const GithubIssue* issue = find_issue(repo, static_cast<int>(value.subject_key));
+          issue != nullptr && !issue->comments.empty()) {
+        latest_comment_url =
+            repo_api + "/issues/comments/" + std::to_string(issue->comments.back().id);
+      }
+      break;
+    }
+    case SubjectType::kCommit:
+      subject_url = repo_api + "/commits/" + value.commit_sha;
+      latest_comment_url = subject_url;
+      break;
+    case SubjectType::kRelease:
+      subject_url = repo_api + "/releases/" + std::to_string(value.subject_key);
+      latest_comment_url = subject_url;
+      break;
+    case SubjectType::kDiscussion:
+    case SubjectType::kCheckSuite:
+    case SubjectType::kDependabotAlert:
+      break;
+  }
+  const std::string url =
+      context.urls.github_api("/notifications/threads/" + std::to_string(value.id));
+  return Json{{"id", std::to_string(value.id)},
+              {"repository", minimal_repo(context, value.repo)},
+              {"subject", Json{{"title", value.title},
+                               {"url", subject_url},
+                               {"latest_comment_url", latest_comment_url},
+                               {"type", subject_type_name(value.type)}}},
+              {"reason", value.reason},
+              {"unread", value.unread},
+              {"updated_at", iso8601_seconds(value.updated_at)},
+              {"last_read_at", time_or_null(value.last_read_at)},
+              {"url", url},
+              {"subscription_url", url + "/subscription"}};
+}
+
+}  // namespace notewell::sim::github_json

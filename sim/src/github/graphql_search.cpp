@@ -1,0 +1,348 @@
+#include "github/graphql_search.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace notewell::sim {
+namespace {
+
+bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// A tiny GraphQL lexer, enough for argument lists: names, punctuation, integers and strings.
+class Lexer {
+ public:
+  static constexpr int kMaxNesting = 32;
+
+  explicit Lexer(std::string_view text) : text_(text) {}
+
+  void skip_ignored() {
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == '#') {
+        while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+      } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',') {
+        ++pos_;
+      } else {
+        break;
+      }
+    }
+  }
+  bool at_end() {
+    skip_ignored();
+    return pos_ >= text_.size();
+  }
+  bool peek(char c) {
+    skip_ignored();
+    return pos_ < text_.size() && text_[pos_] == c;
+  }
+  bool take(char c) {
+    if (!peek(c)) return false;
+    ++pos_;
+    return true;
+  }
+  std::optional<std::string> name() {
+    skip_ignored();
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && is_name_char(text_[pos_])) ++pos_;
+    if (pos_ == start) return std::nullopt;
+    return std::string(text_.substr(start, pos_ - start));
+  }
+  std::optional<int> integer() {
+    skip_ignored();
+    int value = 0;
+    const auto [end, error] =
+        std::from_chars(text_.data() + pos_, text_.data() + text_.size(), value);
+    if (error != std::errc()) return std::nullopt;
+    pos_ = static_cast<std::size_t>(end - text_.data());
+    return value;
+  }
+  // A "..." string with GraphQL's escapes; block strings are not needed here.
+  std::optional<std::string> string_value(std::string& error) {
+    skip_ignored();
+    if (pos_ >= text_.size() || text_[pos_] != '"') return std::nullopt;
+    if (text_.substr(pos_, 3) == "\"\"\"") {
+      error = "block strings are not supported";
+      return std::nullopt;
+    }
+    ++pos_;
+    std::string out;
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_++];
+      if (c == '"') return out;
+      if (c == '\n' || c == '\r') break;
+      if (c != '\\') {
+        out.push_back(c);
+        continue;
+      }
+      if (pos_ >= text_.size()) break;
+      const char escaped = text_[pos_++];
+      switch (escaped) {
+        case '"':
+          out.push_back('"');
+          break;
+        case '\\':
+          out.push_back('\\');
+          break;
+        case '/':
+          out.push_back('/');
+          break;
+        case 'b':
+          out.push_back('\b');
+          break;
+        case 'f':
+          out.push_back('\f');
+          break;
+        case 'n':
+          out.push_back('\n');
+          break;
+        case 'r':
+          out.push_back('\r');
+          break;
+        case 't':
+          out.push_back('\t');
+          break;
+        case 'u': {
+          if (pos_ + 4 > text_.size()) {
+            error = "bad unicode escape";
+            return std::nullopt;
+          }
+          unsigned code = 0;
+          const auto [end, fail] =
+              std::from_chars(text_.data() + pos_, text_.data() + pos_ + 4, code, 16);
+          if (fail != std::errc() || end != text_.data() + pos_ + 4) {
+            error = "bad unicode escape";
+            return std::nullopt;
+          }
+          pos_ += 4;
+          // UTF-8 for the basic plane; surrogates are kept as the replacement character.
+          if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
+          if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+          } else if (code < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+          } else {
+            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+          }
+          break;
+        }
+        default:
+          error = "bad escape sequence";
+          return std::nullopt;
+      }
+    }
+    if (error.empty()) error = "unterminated string";
+    return std::nullopt;
+  }
+  // Skips one argument value we do not read: a name, number, string, variable, list or object.
+  bool skip_value(std::string& error, int depth = 0) {
+    skip_ignored();
+    if (depth > kMaxNesting) {
+      error = "values nested too deeply";
+      return false;
+    }
+    if (pos_ >= text_.size()) return false;
+    const char c = text_[pos_];
+    if (c == '"') return string_value(error).has_value();
+    if (c == '$') {
+      ++pos_;
+      return name().has_value();
+    }
+    if (c == '[' || c == '{') {
+      const char close = c == '[' ? ']' : '}';
+      ++pos_;
+      while (!take(close)) {
+        if (c == '{' && !name()) return false;
+        if (c == '{' && !take(':')) return false;
+        if (!skip_value(error, depth + 1)) return false;
+      }
+      return true;
+    }
+    if (c == '-' || std::isdigit(static_cast<unsigned char>(c)) != 0) {
+      ++pos_;
+      while (pos_ < text_.size() &&
+             (std::isdigit(static_cast<unsigned char>(text_[pos_])) != 0 || text_[pos_] == '.')) {
+        ++pos_;
+      }
+      return true;
+    }
+    return name().has_value();
+  }
+  std::size_t position() const { return pos_; }
+  void seek(std::size_t pos) { pos_ = pos; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// Position right after the field name `field` followed by "(", searching from `from`.
+std::optional<std::size_t> find_field_arguments(std::string_view document, std::string_view field,
+                                                std::size_t from) {
+  std::size_t at = document.find(field, from);
+  while (at != std::string_view::npos) {
+    const bool starts_word = at == 0 || !is_name_char(document[at - 1]);
+    const std::size_t after = at + field.size();
+    const bool ends_word = after >= document.size() || !is_name_char(document[after]);
+    if (starts_word && ends_word) {
+      Lexer lexer(document);
+      lexer.seek(after);
+      if (lexer.take('(')) return lexer.position();
+    }
+    at = document.find(field, at + 1);
+  }
+  return std::nullopt;
+}
+
+// Reads "last: N" from the arguments of `field`, when the document selects that field.
+std::optional<int> last_argument(std::string_view document, std::string_view field,
+                                 std::size_t from) {
+  const auto arguments = find_field_arguments(document, field, from);
+  if (!arguments) return std::nullopt;
+  Lexer lexer(document);
+  lexer.seek(*arguments);
+  std::string error;
+  while (!lexer.take(')')) {
+    const auto name = lexer.name();
+    if (!name || !lexer.take(':')) return std::nullopt;
+    if (*name == "last") return lexer.integer();
+    if (!lexer.skip_value(error)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Lower case, every run of non-alphanumeric bytes one space, padded with spaces.
+std::string normalise(std::string_view text) {
+  std::string out = " ";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || byte >= 0x80) {
+      out.push_back(static_cast<char>(std::tolower(byte)));
+    } else if (out.back() != ' ') {
+      out.push_back(' ');
+    }
+  }
+  if (out.back() != ' ') out.push_back(' ');
+  return out;
+}
+
+}  // namespace
+
+GraphqlParseResult parse_discussion_search(std::string_view document) {
+  const auto arguments = find_field_arguments(document, "search", 0);
+  if (!arguments) return {std::nullopt, "the simulator answers discussion searches only"};
+  Lexer lexer(document);
+  lexer.seek(*arguments);
+  DiscussionSearchRequest request;
+  bool has_query = false;
+  bool is_discussion = false;
+  std::string error;
+  while (!lexer.take(')')) {
+    if (lexer.at_end()) return {std::nullopt, "unterminated argument list"};
+    const auto name = lexer.name();
+    if (!name || !lexer.take(':')) return {std::nullopt, "malformed argument list"};
+    if (*name == "query") {
+      const auto text = lexer.string_value(error);
+      if (!text) {
+        return {std::nullopt, error.empty() ? "query must be a string literal" : error};
+      }
+      request.search_text = *text;
+      has_query = true;
+    } else if (*name == "type") {
+      const auto value = lexer.name();
+      if (!value) return {std::nullopt, "type must be an enum value"};
+      is_discussion = *value == "DISCUSSION";
+    } else if (*name == "first") {
+      const auto value = lexer.integer();
+      if (!value || *value < 1 || *value > 100) {
+        return {std::nullopt, "first must be between 1 and 100"};
+      }
+      request.first = *value;
+    } else if (!lexer.skip_value(error)) {
+      return {std::nullopt, error.empty() ? "malformed argument value" : error};
+    }
+  }
+  if (!has_query) return {std::nullopt, "search needs a query argument"};
+  if (!is_discussion) return {std::nullopt, "the simulator answers discussion searches only"};
+  const std::size_t after = lexer.position();
+  if (const auto last = last_argument(document, "comments", after)) {
+    request.comments_last = std::clamp(*last, 0, 100);
+  }
+  if (const auto last = last_argument(document, "replies", after)) {
+    request.replies_last = std::clamp(*last, 0, 100);
+  }
+  return {request, {}};
+}
+
+std::optional<SearchTerms> parse_search_terms(std::string_view text) {
+  SearchTerms terms;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])) != 0) ++pos;
+    if (pos >= text.size()) break;
+    std::string token;
+    if (text[pos] == '"') {
+      const std::size_t close = text.find('"', pos + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      token = text.substr(pos + 1, close - pos - 1);
+      pos = close + 1;
+      if (!token.empty()) terms.words.push_back(token);
+      continue;
+    }
+    const std::size_t start = pos;
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])) == 0) ++pos;
+    token = text.substr(start, pos - start);
+    const std::size_t colon = token.find(':');
+    const std::string key =
+        colon == std::string::npos ? std::string() : lower(token.substr(0, colon));
+    const std::string value = colon == std::string::npos ? std::string() : token.substr(colon + 1);
+    if (key == "in") {
+      terms.in_title_only = lower(value) == "title";
+    } else if (key == "repo") {
+      if (value.find('/') == std::string::npos) return std::nullopt;
+      terms.repo = value;
+    } else if (key == "updated") {
+      std::string_view bound = value;
+      const bool greater = bound.starts_with('>');
+      const bool less = bound.starts_with('<');
+      if (!greater && !less) return std::nullopt;
+      bound.remove_prefix(1);
+      const bool inclusive = bound.starts_with('=');
+      if (inclusive) bound.remove_prefix(1);
+      const auto time = parse_iso8601(bound);
+      if (!time) return std::nullopt;
+      if (greater) {
+        terms.updated_after = inclusive ? *time - 1 : *time;
+      } else {
+        terms.updated_before = inclusive ? *time + 1 : *time;
+      }
+    } else if (key == "is" || key == "author" || key == "user" || key == "org" || key == "label" ||
+               key == "sort" || key == "created" || key == "category") {
+      // Accepted and ignored: the simulator's search filters by title, repository and date.
+    } else {
+      terms.words.push_back(token);
+    }
+  }
+  return terms;
+}
+
+bool title_matches(const SearchTerms& terms, std::string_view title) {
+  const std::string haystack = normalise(title);
+  for (const auto& word : terms.words) {
+    const std::string needle = normalise(word);
+    if (needle == " ") continue;
+    if (haystack.find(needle) == std::string::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace notewell::sim

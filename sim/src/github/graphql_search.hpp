@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "time_format.hpp"
+
+namespace notewell::sim {
+
+// The one GraphQL request the simulator answers: a discussion search such as
+//   search(query: "TEXT", type: DISCUSSION, first: 10) { ... comments(last: 100) { ...
+//   replies(last: 1) ... } }
+struct DiscussionSearchRequest {
+  std::string search_text;
+  int first = 10;
+  int comments_last = 100;
+  int replies_last = 1;
+};
+
+struct GraphqlParseResult {
+  std::optional<DiscussionSearchRequest> request;
+  std::string error;  // why the document is not such a search
+};
+
+GraphqlParseResult parse_discussion_search(std::string_view document);
+
+// GitHub search text: free words plus qualifiers (in:title, repo:owner/name,
+// updated:>TIME, updated:>=TIME, updated:<TIME, updated:<=TIME); "quoted phrases" count as one
+// word. Unknown qualifiers are ignored.
+struct SearchTerms {
+  std::vector<std::string> words;
+  bool in_title_only = false;
+  std::string repo;
+  std::optional<TimeMs> updated_after;   // exclusive
+  std::optional<TimeMs> updated_before;  // exclusive
+};
+
+std::optional<SearchTerms> parse_search_terms(std::string_view text);
+
+// Every word (case-insensitive, punctuation ignored) occurs in the title.
+bool title_matches(const SearchTerms& terms, std::string_view title);
+
+}  // namespace notewell::sim

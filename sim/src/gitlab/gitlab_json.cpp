@@ -1,0 +1,397 @@
+#include "gitlab/gitlab_json.hpp"
+
+#include "time_format.hpp"
+#include "world/world_queries.hpp"
+
+namespace notewell::sim::gitlab_json {
+namespace {
+
+Json time_or_null(const std::optional<TimeMs>& time) {
+  return time ? Json(iso8601_millis(*time)) : Json(nullptr);
+}
+
+Json user_or_null(const Context& context, const std::optional<GitlabUserIndex>& user) {
+  return user ? user_basic(context, *user) : Json(nullptr);
+}
+
+Json users(const Context& context, const std::vector<GitlabUserIndex>& list) {
+  Json array = Json::array();
+  for (const GitlabUserIndex user : list) array.push_back(user_basic(context, user));
+  return array;
+}
+
+const GitlabProject& project_of(const Context& context, std::size_t project) {
+  return context.gitlab.projects[project];
+}
+
+std::string api_project(const Context& context, std::size_t project) {
+  return context.urls.gitlab("/api/v4/projects/" + std::to_string(project_of(context, project).id));
+}
+
+int user_notes(const std::vector<GitlabNote>& notes) {
+  int count = 0;
+  for (const auto& note : notes) count += note.system ? 0 : 1;
+  return count;
+}
+
+Json references(const Context& context, std::size_t project, char sign, int iid) {
+  const std::string short_ref = sign + std::to_string(iid);
+  return Json{
+      {"short", short_ref},
+      {"relative", short_ref},
+      {"full", project_full_path(context.gitlab, project_of(context, project)) + short_ref}};
+}
+
+Json time_stats() {
+  return Json{{"time_estimate", 0},
+              {"total_time_spent", 0},
+              {"human_time_estimate", nullptr},
+              {"human_total_time_spent", nullptr}};
+}
+
+std::string date_only(TimeMs time) { return iso8601_seconds(time).substr(0, 10); }
+
+}  // namespace
+
+std::string project_web_url(const Context& context, std::size_t project) {
+  return context.urls.gitlab("/" + project_full_path(context.gitlab, project_of(context, project)));
+}
+
+Json user_basic(const Context& context, GitlabUserIndex index) {
+  const GitlabUser& user = context.gitlab.users[index];
+  return Json{{"id", user.id},
+              {"username", user.username},
+              {"name", user.name},
+              {"state", "active"},
+              {"locked", false},
+              {"avatar_url", context.urls.gitlab_avatar(user.id)},
+              {"web_url", context.urls.gitlab("/" + user.username)}};
+}
+
+Json current_user(const Context& context, GitlabUserIndex index) {
+  const GitlabUser& user = context.gitlab.users[index];
+  Json json = user_basic(context, index);
+  json["created_at"] = iso8601_millis(user.created_at);
+  json["bio"] = "";
+  json["location"] = "";
+  json["public_email"] = nullptr;
+  json["skype"] = "";
+  json["linkedin"] = "";
+  json["twitter"] = "";
+  json["discord"] = "";
+  json["website_url"] = "";
+  json["organization"] = "";
+  json["job_title"] = "";
+  json["pronouns"] = nullptr;
+  json["bot"] = user.bot;
+  json["work_information"] = nullptr;
+  json["local_time"] = nullptr;
+  json["last_sign_in_at"] = iso8601_millis(user.created_at + 700 * kDay);
+  json["confirmed_at"] = iso8601_millis(user.created_at + kHour);
+  json["last_activity_on"] = date_only(user.created_at + 790 * kDay);
+  json["email"] = user.username + "@users.noreply.sim";
+  json["theme_id"] = 1;
+  json["color_scheme_id"] = 1;
+  json["projects_limit"] = 100000;
+  json["current_sign_in_at"] = iso8601_millis(user.created_at + 790 * kDay);
+  json["identities"] = Json::array();
+  json["can_create_group"] = true;
+  json["can_create_project"] = true;
+  json["two_factor_enabled"] = true;
+  json["external"] = false;
+  json["private_profile"] = false;
+  json["commit_email"] = user.username + "@users.noreply.sim";
+  return json;
+}
+
+Json project(const Context& context, std::size_t index) {
+  const GitlabProject& value = project_of(context, index);
+  const GitlabGroup& group = context.gitlab.groups[value.group];
+  const std::string full_path = project_full_path(context.gitlab, value);
+  const std::string group_path = group_full_path(context.gitlab, value.group);
+  const std::string web = project_web_url(context, index);
+  const std::string api = api_project(context, index);
+  std::string name_with_namespace;
+  std::optional<std::size_t> chain = value.group;
+  for (int depth = 0; chain && depth < 20; ++depth) {
+    name_with_namespace = context.gitlab.groups[*chain].name + " / " + name_with_namespace;
+    chain = context.gitlab.groups[*chain].parent;
+  }
+  name_with_namespace += value.name;
+  int open_issues = 0;
+  for (const auto& issue : value.issues) open_issues += issue.state == "opened" ? 1 : 0;
+  return Json{
+      {"id", value.id},
+      {"description", value.description},
+      {"name", value.name},
+      {"name_with_namespace", name_with_namespace},
+      {"path", value.path},
+      {"path_with_namespace", full_path},
+      {"created_at", iso8601_millis(value.created_at)},
+      {"default_branch", value.default_branch},
+      {"tag_list", Json::array()},
+      {"topics", Json::array()},
+      {"ssh_url_to_repo", "git@sim:" + full_path + ".git"},
+      {"http_url_to_repo", web + ".git"},
+      {"web_url", web},
+      {"readme_url", web + "/-/blob/" + value.default_branch + "/README.md"},
+      {"forks_count", 0},
+      {"avatar_url", nullptr},
+      {"star_count", value.stars},
+      {"last_activity_at", iso8601_millis(value.last_activity_at)},
+      {"namespace", Json{{"id", group.id},
+                         {"name", group.name},
+                         {"path", group.path},
+                         {"kind", "group"},
+                         {"full_path", group_path},
+                         {"parent_id", group.parent ? Json(context.gitlab.groups[*group.parent].id)
+                                                    : Json(nullptr)},
+                         {"avatar_url", nullptr},
+                         {"web_url", context.urls.gitlab("/groups/" + group_path)}}},
+      {"_links", Json{{"self", api},
+                      {"issues", api + "/issues"},
+                      {"merge_requests", api + "/merge_requests"},
+                      {"repo_branches", api + "/repository/branches"},
+                      {"labels", api + "/labels"},
+                      {"events", api + "/events"},
+                      {"members", api + "/members"},
+                      {"cluster_agents", api + "/cluster_agents"}}},
+      {"empty_repo", false},
+      {"archived", false},
+      {"visibility", value.visibility},
+      {"issues_enabled", true},
+      {"merge_requests_enabled", true},
+      {"wiki_enabled", false},
+      {"jobs_enabled", true},
+      {"snippets_enabled", false},
+      {"open_issues_count", open_issues},
+      {"creator_id", context.gitlab.users[value.members.front()].id},
+      {"permissions",
+       Json{{"project_access", nullptr},
+            {"group_access", Json{{"access_level", 30}, {"notification_level", 3}}}}},
+  };
+}
+
+Json label(const Context& context, std::size_t project, const GitlabLabel& value) {
+  const GitlabProject& p = project_of(context, project);
+  int open_issues = 0, closed_issues = 0, open_requests = 0;
+  for (const auto& issue : p.issues) {
+    if (std::ranges::find(issue.labels, value.name) != issue.labels.end()) {
+      (issue.state == "opened" ? open_issues : closed_issues) += 1;
+    }
+  }
+  for (const auto& request : p.merge_requests) {
+    if (request.state == "opened" &&
+        std::ranges::find(request.labels, value.name) != request.labels.end()) {
+      open_requests += 1;
+    }
+  }
+  return Json{{"id", value.id},
+              {"name", value.name},
+              {"description", value.description.empty() ? Json(nullptr) : Json(value.description)},
+              {"description_html", value.description},
+              {"text_color", "#FFFFFF"},
+              {"color", value.color},
+              {"open_issues_count", open_issues},
+              {"closed_issues_count", closed_issues},
+              {"open_merge_requests_count", open_requests},
+              {"subscribed", false},
+              {"priority", nullptr},
+              {"is_project_label", true}};
+}
+
+Json issue(const Context& context, std::size_t project, const GitlabIssue& value) {
+  const std::string api = api_project(context, project) + "/issues/" + std::to_string(value.iid);
+  return Json{
+      {"id", value.id},
+      {"iid", value.iid},
+      {"project_id", project_of(context, project).id},
+      {"title", value.title},
+      {"description", value.description},
+      {"state", value.state},
+      {"created_at", iso8601_millis(value.created_at)},
+      {"updated_at", iso8601_millis(value.updated_at)},
+      {"closed_at", time_or_null(value.closed_at)},
+      {"closed_by", user_or_null(context, value.closed_by)},
+      {"labels", value.labels},
+      {"milestone", nullptr},
+      {"assignees", users(context, value.assignees)},
+      {"author", user_basic(context, value.author)},
+      {"type", "ISSUE"},
+      {"assignee",
+       value.assignees.empty() ? Json(nullptr) : user_basic(context, value.assignees.front())},
+      {"user_notes_count", user_notes(value.notes)},
+      {"merge_requests_count", 0},
+      {"upvotes", value.upvotes},
+      {"downvotes", value.downvotes},
+      {"due_date", nullptr},
+      {"confidential", false},
+      {"discussion_locked", nullptr},
+      {"issue_type", "issue"},
+      {"web_url", project_web_url(context, project) + "/-/issues/" + std::to_string(value.iid)},
+      {"time_stats", time_stats()},
+      {"task_completion_status", Json{{"count", 0}, {"completed_count", 0}}},
+      {"blocking_issues_count", 0},
+      {"has_tasks", false},
+      {"_links", Json{{"self", api},
+                      {"notes", api + "/notes"},
+                      {"award_emoji", api + "/award_emoji"},
+                      {"project", api_project(context, project)},
+                      {"closed_as_duplicate_of", nullptr}}},
+      {"references", references(context, project, '#', value.iid)},
+      {"severity", "UNKNOWN"},
+      {"subscribed", true},
+      {"moved_to_id", nullptr},
+      {"service_desk_reply_to", nullptr},
+  };
+}
+
+Json merge_request(const Context& context, std::size_t project, const GitlabMergeRequest& value) {
+  const GitlabProject& p = project_of(context, project);
+  std::string detailed_status = "mergeable";
+  if (value.state != "opened") {
+    detailed_status = "not_open";
+  } else if (value.draft) {
+    detailed_status = "draft_status";
+  }
+  return Json{
+      {"id", value.id},
+      {"iid", value.iid},
+      {"project_id", p.id},
+      {"title", value.title},
+      {"description", value.description},
+      {"state", value.state},
+      {"created_at", iso8601_millis(value.created_at)},
+      {"updated_at", iso8601_millis(value.updated_at)},
+      {"merged_by", user_or_null(context, value.merged_by)},
+      {"merge_user", user_or_null(context, value.merged_by)},
+      {"merged_at", time_or_null(value.merged_at)},
+      {"closed_by", user_or_null(context, value.closed_by)},
+      {"closed_at", time_or_null(value.closed_at)},
+      {"target_branch", value.target_branch},
+      {"source_branch", value.source_branch},
+      {"user_notes_count", user_notes(value.notes)},
+      {"upvotes", value.upvotes},
+      {"downvotes", value.downvotes},
+      {"author", user_basic(context, value.author)},
+      {"assignees", users(context, value.assignees)},
+      {"assignee",
+       value.assignees.empty() ? Json(nullptr) : user_basic(context, value.assignees.front())},
+      {"reviewers", users(context, value.reviewers)},
+      {"source_project_id", p.id},
+      {"target_project_id", p.id},
+      {"labels", value.labels},
+      {"draft", value.draft},
+      {"imported", false},
+      {"imported_from", "none"},
+      {"work_in_progress", value.draft},
+      {"milestone", nullptr},
+      {"merge_when_pipeline_succeeds", false},
+      {"merge_status", value.state == "opened" ? "can_be_merged" : "unchecked"},
+      {"detailed_merge_status", detailed_status},
+      {"sha", value.sha},
+      {"merge_commit_sha", value.state == "merged" ? Json(value.sha) : Json(nullptr)},
+      {"squash_commit_sha", nullptr},
+      {"discussion_locked", nullptr},
+      {"should_remove_source_branch", nullptr},
+      {"force_remove_source_branch", true},
+      {"prepared_at", iso8601_millis(value.created_at + kSecond)},
+      {"reference", "!" + std::to_string(value.iid)},
+      {"references", references(context, project, '!', value.iid)},
+      {"web_url",
+       project_web_url(context, project) + "/-/merge_requests/" + std::to_string(value.iid)},
+      {"time_stats", time_stats()},
+      {"squash", false},
+      {"squash_on_merge", false},
+      {"task_completion_status", Json{{"count", 0}, {"completed_count", 0}}},
+      {"has_conflicts", false},
+      {"blocking_discussions_resolved", true},
+      {"approvals_before_merge", nullptr},
+      {"subscribed", true},
+      {"changes_count", "3"},
+      {"first_contribution", false},
+      {"user", Json{{"can_merge", true}}},
+  };
+}
+
+Json note(const Context& context, std::size_t project, NoteableKind kind, std::size_t target,
+          const GitlabNote& value) {
+  const GitlabProject& p = project_of(context, project);
+  const bool on_issue = kind == NoteableKind::kIssue;
+  const std::int64_t noteable_id = on_issue ? p.issues[target].id : p.merge_requests[target].id;
+  const int noteable_iid = on_issue ? p.issues[target].iid : p.merge_requests[target].iid;
+  const bool resolvable = value.type == "DiffNote" || value.type == "DiscussionNote";
+  Json json{{"id", value.id},
+            {"type", value.type.empty() ? Json(nullptr) : Json(value.type)},
+            {"body", value.body},
+            {"author", user_basic(context, value.author)},
+            {"created_at", iso8601_millis(value.created_at)},
+            {"updated_at", iso8601_millis(value.created_at)},
+            {"system", value.system},
+            {"noteable_id", noteable_id},
+            {"noteable_type", on_issue ? "Issue" : "MergeRequest"},
+            {"project_id", p.id},
+            {"resolvable", resolvable},
+            {"confidential", false},
+            {"internal", false},
+            {"imported", false},
+            {"imported_from", "none"},
+            {"noteable_iid", noteable_iid},
+            {"commands_changes", Json::object()}};
+  if (resolvable) {
+    json["resolved"] = false;
+    json["resolved_by"] = nullptr;
+    json["resolved_at"] = nullptr;
+  }
+  if (value.type == "DiffNote" && !on_issue) {
+    const std::string& sha = p.merge_requests[target].sha;
+    json["position"] = Json{{"base_sha", sha},
+                            {"start_sha", sha},
+                            {"head_sha", sha},
+                            {"old_path", "src/handler.go"},
+                            {"new_path", "src/handler.go"},
+                            {"position_type", "text"},
+                            {"old_line", nullptr},
+                            {"new_line", static_cast<int>(value.id % 300) + 1}};
+  }
+  return json;
+}
+
+Json event(const Context& context, std::size_t project, const GitlabEvent& value) {
+  const GitlabUser& author = context.gitlab.users[value.author];
+  Json json{{"id", value.id},
+            {"project_id", project_of(context, project).id},
+            {"action_name", value.action_name},
+            {"target_id", value.target_id ? Json(*value.target_id) : Json(nullptr)},
+            {"target_iid", value.target_iid ? Json(*value.target_iid) : Json(nullptr)},
+            {"target_type", value.target_type.empty() ? Json(nullptr) : Json(value.target_type)},
+            {"author_id", author.id},
+            {"target_title", value.target_title.empty() ? Json(nullptr) : Json(value.target_title)},
+            {"created_at", iso8601_millis(value.created_at)},
+            {"author", user_basic(context, value.author)},
+            {"imported", false},
+            {"imported_from", "none"}};
+  if (value.push) {
+    const GitlabPush& push = *value.push;
+    json["push_data"] =
+        Json{{"commit_count", push.commit_count},
+             {"action", push.action},
+             {"ref_type", push.ref_type},
+             {"commit_from", push.commit_from.empty() ? Json(nullptr) : Json(push.commit_from)},
+             {"commit_to", push.commit_to.empty() ? Json(nullptr) : Json(push.commit_to)},
+             {"ref", push.ref},
+             {"commit_title", push.commit_title.empty() ? Json(nullptr) : Json(push.commit_title)},
+             {"ref_count", nullptr}};
+  }
+  if (value.note) {
+    const GitlabProject& p = project_of(context, project);
+    const GitlabNoteRef& ref = *value.note;
+    const auto& notes = ref.kind == NoteableKind::kIssue ? p.issues[ref.target].notes
+                                                         : p.merge_requests[ref.target].notes;
+    json["note"] = note(context, project, ref.kind, ref.target, notes[ref.note]);
+  }
+  json["author_username"] = author.username;
+  return json;
+}
+
+}  // namespace notewell::sim::gitlab_json

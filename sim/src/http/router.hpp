@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "http/message.hpp"
+
+namespace notewell::sim {
+
+// Which simulated service a route belongs to: it decides the credentials, error bodies and
+// extra headers of its responses.
+enum class Service { kGithub, kGitlab, kGithubOauth, kGitlabOauth, kSite, kAssets, kControl };
+enum class AuthRule { kNone, kOptional, kRequired };
+
+class RouteParams {
+ public:
+  void add(std::string name, std::string value);
+  // Empty when absent; patterns guarantee the names their handlers read.
+  const std::string& get(std::string_view name) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> values_;
+};
+
+struct RequestContext;
+using RouteHandler = std::function<SimResponse(RequestContext&)>;
+
+// A pattern is a path of literal segments, "{name}" for one segment and, last, "{*name}" for
+// the rest of the path (possibly empty). Segments compare after decoding, one by one.
+struct Route {
+  std::string method;
+  std::string pattern;
+  Service service = Service::kGithub;
+  AuthRule auth = AuthRule::kNone;
+  RouteHandler handler;
+
+  std::string name() const { return method + " " + pattern; }
+};
+
+class Router {
+ public:
+  void add(Route route);
+
+  struct Match {
+    const Route* route = nullptr;
+    RouteParams params;
+  };
+  // The first route, in the order added, whose method and pattern fit.
+  std::optional<Match> match(const SimRequest& request) const;
+  const std::vector<Route>& routes() const { return routes_; }
+
+ private:
+  struct Compiled {
+    std::vector<std::string> segments;
+  };
+  std::vector<Route> routes_;
+  std::vector<Compiled> compiled_;
+};
+
+}  // namespace notewell::sim

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+
+#include "http/message.hpp"
+
+namespace httplib {
+class Server;
+}
+
+namespace notewell::sim {
+
+// Whether `host` is a loopback address the simulator may bind: "127.0.0.1" or "::1" only.
+bool is_loopback_host(std::string_view host);
+
+// The socket side: binds a loopback address, turns each HTTP request into a SimRequest for
+// the handler, waits out the delivery's delay (cut short by stop) and sends or drops.
+class SimServer {
+ public:
+  using Handler = std::function<Delivery(const SimRequest&)>;
+
+  // access_log: one line per request, or nullptr for none.
+  explicit SimServer(std::ostream* access_log = nullptr);
+  ~SimServer();
+  SimServer(const SimServer&) = delete;
+  SimServer& operator=(const SimServer&) = delete;
+
+  // Binds host:port (port 0 picks a free one); false with a message when that fails.
+  bool bind(const std::string& host, int port, std::string& error);
+  int port() const { return port_; }
+  std::string base_url() const;
+  void set_handler(Handler handler);
+
+  // Serves until stop(); returns false when the server could not run.
+  bool run();
+  // From any thread; also ends pending delays.
+  void stop();
+  bool is_running() const;
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  std::ostream* access_log_;
+  std::mutex log_mutex_;
+  Handler handler_;
+  std::string host_;
+  int port_ = 0;
+  std::mutex stop_mutex_;
+  std::condition_variable stop_signal_;
+  bool stopping_ = false;
+  bool running_requested_ = false;
+};
+
+// A query string with the values of credential-like keys replaced, for logs.
+std::string redact_target(std::string_view target);
+
+}  // namespace notewell::sim

@@ -1,0 +1,322 @@
+#include "simulator.hpp"
+
+#include <cctype>
+#include <cstdio>
+#include <exception>
+
+#include "http/responses.hpp"
+#include "routes.hpp"
+
+namespace notewell::sim {
+namespace {
+
+constexpr std::string_view kExposedHeaders =
+    "Link, Last-Modified, ETag, Location, Retry-After, X-Poll-Interval, X-RateLimit-Limit, "
+    "X-RateLimit-Remaining, X-RateLimit-Reset, X-RateLimit-Used, X-RateLimit-Resource, "
+    "X-OAuth-Scopes, X-Accepted-OAuth-Scopes, X-GitHub-Media-Type, X-GitHub-Request-Id, "
+    "X-Request-Id, X-Page, X-Per-Page, X-Total, X-Total-Pages, X-Next-Page, X-Prev-Page, "
+    "RateLimit-Limit, RateLimit-Name, RateLimit-Observed, RateLimit-Remaining, RateLimit-Reset, "
+    "RateLimit-ResetTime";
+constexpr std::string_view kAllowedHeaders =
+    "Authorization, Content-Type, Accept, PRIVATE-TOKEN, If-Modified-Since, If-None-Match, "
+    "Cache-Control, X-GitHub-Api-Version";
+
+void add_cors(SimResponse& response) {
+  response.set_header("Access-Control-Allow-Origin", "*");
+  response.set_header("Access-Control-Expose-Headers", std::string(kExposedHeaders));
+}
+
+// Header names a preflight asks for, kept only when they are plain tokens.
+std::string requested_headers(const SimRequest& request) {
+  const std::string asked = request.header("Access-Control-Request-Headers").value_or("");
+  std::string names;
+  std::string current;
+  const auto flush = [&] {
+    if (!current.empty()) names += ", " + current;
+    current.clear();
+  };
+  for (const char c : asked) {
+    if (c == ',') {
+      flush();
+    } else if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_') {
+      current.push_back(c);
+    } else if (c != ' ' && c != '\t') {
+      return {};
+    }
+  }
+  flush();
+  return names;
+}
+
+SimResponse preflight(const SimRequest& request) {
+  SimResponse response = empty_response(204);
+  add_cors(response);
+  response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS");
+  response.set_header("Access-Control-Allow-Headers",
+                      std::string(kAllowedHeaders) + requested_headers(request));
+  response.set_header("Access-Control-Max-Age", "86400");
+  return response;
+}
+
+Service service_of_path(std::string_view path) {
+  if (path.starts_with("/api/v4") || path.starts_with("/oauth")) return Service::kGitlab;
+  if (path.starts_with("/site")) return Service::kSite;
+  return Service::kGithub;
+}
+
+bool gitlab_like(Service service) {
+  return service == Service::kGitlab || service == Service::kGitlabOauth;
+}
+
+SimResponse status_fault(Service service, int status) {
+  const std::string reason(reason_phrase(status));
+  if (service == Service::kGithub) return github_error(status, reason);
+  if (gitlab_like(service)) return gitlab_error(status, reason);
+  return text_response(status, reason + "\n");
+}
+
+void add_github_rate_headers(SimResponse& response, const RateLimitState& state) {
+  response.set_header("X-RateLimit-Limit", std::to_string(state.limit));
+  response.set_header("X-RateLimit-Remaining", std::to_string(state.remaining));
+  response.set_header("X-RateLimit-Reset", std::to_string(state.reset_epoch_seconds));
+  response.set_header("X-RateLimit-Used", std::to_string(state.used));
+  response.set_header("X-RateLimit-Resource", state.resource);
+}
+
+SimResponse github_rate_limited(const SimState& state, const Identity& identity,
+                                const RateLimitState& limits) {
+  const std::string who =
+      identity.authenticated
+          ? "user ID " + std::to_string(state.world.github.accounts[state.world.github.viewer].id)
+          : std::string("127.0.0.1");
+  SimResponse response = github_error(403, "API rate limit exceeded for " + who + ".");
+  add_github_rate_headers(response, limits);
+  return response;
+}
+
+SimResponse rate_limit_fault(const SimState& state, Service service, const Identity& identity) {
+  const TimeMs now = state.clock_now();
+  const std::int64_t reset = now / kSecond + 3600;
+  if (service == Service::kGithub) {
+    const std::int64_t limit = identity.authenticated ? 5000 : 60;
+    return github_rate_limited(state, identity, {limit, 0, limit, reset, "core"});
+  }
+  SimResponse response = text_response(429, "Retry later\n");
+  response.set_header("Retry-After", "60");
+  if (gitlab_like(service)) {
+    response.set_header("RateLimit-Name", "throttle_authenticated_api");
+    response.set_header("RateLimit-Limit", "2000");
+    response.set_header("RateLimit-Observed", "2001");
+    response.set_header("RateLimit-Remaining", "0");
+    response.set_header("RateLimit-Reset", std::to_string(now / kSecond + 60));
+    response.set_header("RateLimit-ResetTime", http_date(now + kMinute));
+  }
+  return response;
+}
+
+struct AuthOutcome {
+  Identity identity;
+  std::optional<SimResponse> error;
+};
+
+AuthOutcome github_auth(const SimRequest& request, const SimState& state) {
+  AuthOutcome outcome;
+  const auto header = request.header("Authorization");
+  if (!header) return outcome;
+  const std::size_t space = header->find(' ');
+  std::string scheme = header->substr(0, space);
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string token = space == std::string::npos ? std::string() : header->substr(space + 1);
+  while (!token.empty() && token.front() == ' ') token.erase(token.begin());
+  while (!token.empty() && token.back() == ' ') token.pop_back();
+  if (scheme != "bearer" && scheme != "token") {
+    outcome.error = github_error(401, "Bad credentials");
+    return outcome;
+  }
+  if (token.empty()) return outcome;
+  if (state.tokens.check(token, Provider::kGithub, state.clock_now()) != TokenCheck::kValid) {
+    outcome.error = github_error(401, "Bad credentials");
+    return outcome;
+  }
+  outcome.identity = {true, token, state.tokens.find(token)->kind};
+  return outcome;
+}
+
+AuthOutcome gitlab_auth(const SimRequest& request, const SimState& state) {
+  AuthOutcome outcome;
+  std::string token;
+  if (const auto header = request.header("PRIVATE-TOKEN")) {
+    token = *header;
+  } else if (const auto authorization = request.header("Authorization")) {
+    if (authorization->size() < 7 ||
+        !(authorization->starts_with("Bearer ") || authorization->starts_with("bearer "))) {
+      outcome.error = gitlab_error(401, "Unauthorized");
+      return outcome;
+    }
+    token = authorization->substr(7);
+  } else if (const auto query_token = request.query.get("private_token")) {
+    token = *query_token;
+  } else if (const auto access_token = request.query.get("access_token")) {
+    token = *access_token;
+  }
+  if (token.empty()) return outcome;
+  switch (state.tokens.check(token, Provider::kGitlab, state.clock_now())) {
+    case TokenCheck::kValid:
+      outcome.identity = {true, token, state.tokens.find(token)->kind};
+      return outcome;
+    case TokenCheck::kExpired:
+      outcome.error = json_response(
+          401, {{"error", "invalid_token"},
+                {"error_description",
+                 "Token is expired. You can either do re-authorization or token refresh."}});
+      return outcome;
+    case TokenCheck::kRevoked:
+      outcome.error = json_response(
+          401,
+          {{"error", "invalid_token"},
+           {"error_description", "Token was revoked. You have to re-authorize from the user."}});
+      return outcome;
+    case TokenCheck::kUnknown:
+      break;
+  }
+  outcome.error = gitlab_error(401, "Unauthorized");
+  return outcome;
+}
+
+void add_service_headers(SimResponse& response, Service service, const SimRequest& request,
+                         SimState& state, const Identity& identity) {
+  const std::uint64_t serial = ++state.request_serial;
+  char request_id[48];
+  std::snprintf(request_id, sizeof request_id, "5F1D:%04llX:%06llX:%06llX:%08llX",
+                static_cast<unsigned long long>(state.config.seed & 0xffff),
+                static_cast<unsigned long long>(serial >> 24),
+                static_cast<unsigned long long>(serial & 0xffffff),
+                static_cast<unsigned long long>((serial * 2654435761ULL) & 0xffffffff));
+  if (service == Service::kGithub) {
+    response.set_header("X-GitHub-Media-Type", "github.v3; format=json");
+    response.set_header("X-GitHub-Api-Version-Selected", "2022-11-28");
+    response.set_header("X-GitHub-Request-Id", request_id);
+    response.set_header("Vary", "Accept, Authorization, Cookie, X-GitHub-OTP, Accept-Encoding");
+    if (identity.authenticated && identity.kind == TokenKind::kOAuth) {
+      const TokenGrant* grant = state.tokens.find(identity.token);
+      response.set_header("X-OAuth-Scopes", grant != nullptr ? grant->scopes : "");
+      response.set_header("X-Accepted-OAuth-Scopes", "");
+    }
+    if (!response.header("Cache-Control")) {
+      response.set_header("Cache-Control",
+                          request.method == "GET" && response.status == 200
+                              ? (identity.authenticated ? "private, max-age=60, s-maxage=60"
+                                                        : "public, max-age=60, s-maxage=60")
+                              : "no-cache");
+    }
+  } else if (service == Service::kGitlab) {
+    response.set_header("X-Request-Id", request_id);
+    response.set_header("Vary", "Origin, Accept-Encoding");
+    response.set_header("X-Content-Type-Options", "nosniff");
+    if (!response.header("Cache-Control")) {
+      response.set_header("Cache-Control", "max-age=0, private, must-revalidate");
+    }
+  }
+}
+
+void corrupt_body(SimResponse& response) {
+  if (response.body.empty()) return;
+  response.body.resize(response.body.size() / 2);
+  response.body += "\x01<!--";
+}
+
+}  // namespace
+
+Simulator::Simulator(SimConfig config) : router_(build_router()) {
+  state_.config = std::move(config);
+  reset_state(state_, std::nullopt);
+}
+
+std::vector<ActivityRecord> Simulator::tick() {
+  std::lock_guard lock(mutex_);
+  return advance(state_.world);
+}
+
+Delivery Simulator::handle(const SimRequest& request) {
+  if (request.method == "OPTIONS") return {preflight(request), 0, false};
+
+  std::lock_guard lock(mutex_);
+  const auto match = router_.match(request);
+  const Service service = match ? match->route->service : service_of_path(request.raw_path);
+  const std::string route_name = match ? match->route->name() : std::string("unmatched");
+
+  const auto run = [&](Identity identity) -> SimResponse {
+    try {
+      RequestContext context{request, match->params, state_, std::move(identity), router_};
+      return match->route->handler(context);
+    } catch (const std::exception& error) {
+      return json_response(500, {{"message", std::string("Simulator error: ") + error.what()}});
+    }
+  };
+
+  if (service == Service::kControl && match) {
+    SimResponse response = run({});
+    add_cors(response);
+    return {std::move(response), 0, false};
+  }
+
+  Delivery delivery;
+  delivery.delay_ms = state_.latency.for_route(route_name);
+  const FaultDecision faults = decide_faults(state_.faults, request.raw_path, state_.fault_rng);
+  delivery.delay_ms += faults.delay_ms;
+  if (faults.delay_ms > 0) state_.stats.record_fault("delay");
+  if (faults.fault) state_.stats.record_fault(fault_kind_name(faults.fault->kind));
+  if (faults.fault && faults.fault->kind == FaultKind::kDrop) {
+    state_.stats.record_dropped(route_name);
+    delivery.drop_connection = true;
+    return delivery;
+  }
+
+  AuthOutcome auth;
+  if (service == Service::kGithub) auth = github_auth(request, state_);
+  if (service == Service::kGitlab) auth = gitlab_auth(request, state_);
+
+  SimResponse response;
+  std::optional<RateLimitState> limits;
+  const std::string credential = auth.identity.authenticated ? auth.identity.token : "anonymous";
+  const std::string resource = request.raw_path == "/graphql" ? "graphql" : "core";
+  if (faults.fault && faults.fault->kind == FaultKind::kStatus) {
+    response = status_fault(service, faults.fault->value);
+  } else if (faults.fault && faults.fault->kind == FaultKind::kRateLimit) {
+    response = rate_limit_fault(state_, service, auth.identity);
+  } else if (auth.error) {
+    response = *auth.error;
+  } else if (!match) {
+    response =
+        gitlab_like(service) ? gitlab_error(404, "Not Found") : github_error(404, "Not Found");
+  } else if (match->route->auth == AuthRule::kRequired && !auth.identity.authenticated) {
+    response = gitlab_like(service) ? gitlab_error(401, "Unauthorized")
+               : request.raw_path == "/graphql"
+                   ? github_error(401, "This endpoint requires you to be authenticated.")
+                   : github_error(401, "Requires authentication");
+  } else {
+    const TimeMs now = state_.clock_now();
+    if (service == Service::kGithub) {
+      limits = state_.rate_limits.peek(credential, resource, auth.identity.authenticated, now);
+    }
+    if (limits && limits->remaining == 0) {
+      response = github_rate_limited(state_, auth.identity, *limits);
+    } else {
+      response = run(auth.identity);
+      if (limits && response.status != 304) {
+        bool exhausted = false;
+        limits = state_.rate_limits.spend(credential, resource, auth.identity.authenticated, now,
+                                          exhausted);
+      }
+      if (faults.fault && faults.fault->kind == FaultKind::kMalformed) corrupt_body(response);
+    }
+  }
+  if (limits && !response.header("X-RateLimit-Limit")) add_github_rate_headers(response, *limits);
+  add_service_headers(response, service, request, state_, auth.identity);
+  add_cors(response);
+  state_.stats.record(route_name, response.status);
+  delivery.response = std::move(response);
+  return delivery;
+}
+
+}  // namespace notewell::sim
