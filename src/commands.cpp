@@ -2,8 +2,7 @@
 
 namespace notewell {
 
-void update_tray(App& app, const std::optional<std::string>& title,
-                 std::optional<bool> new_icon) {
+void update_tray(App& app, const std::optional<std::string>& title, std::optional<bool> new_icon) {
   if (!app.has_tray()) return;
   if (title) app.set_tray_title(*title);
   if (new_icon) app.set_tray_alert(*new_icon);

@@ -9,8 +9,7 @@ namespace notewell {
 
 // Sets the text beside the tray icon and/or switches its image; absent fields leave that aspect
 // as it is, and without an icon nothing changes.
-void update_tray(App& app, const std::optional<std::string>& title,
-                 std::optional<bool> new_icon);
+void update_tray(App& app, const std::optional<std::string>& title, std::optional<bool> new_icon);
 
 // Removes the tray icon; show true then builds a fresh one.
 Status toggle_tray(App& app, bool show);

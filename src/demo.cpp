@@ -28,11 +28,10 @@ Status prepare_demo(ShellOptions& options, const std::filesystem::path& simulato
   const std::string& url = base.value();
   options.service_urls = {demo::public_site_url(url), demo::github_api_url(url),
                           demo::github_web_url(url), demo::gitlab_url(url)};
-  options.links_after_load = {
-      "notewell://github_access_token=" + std::string(demo::kGithubToken) +
-      "&gitlab_access_token=" + std::string(demo::kGitlabAccessToken) +
-      "&gitlab_refresh_token=" + std::string(demo::kGitlabRefreshToken) +
-      "&gitlab_expires_in=" + std::string(far_future_ms)};
+  options.links_after_load = {"notewell://github_access_token=" + std::string(demo::kGithubToken) +
+                              "&gitlab_access_token=" + std::string(demo::kGitlabAccessToken) +
+                              "&gitlab_refresh_token=" + std::string(demo::kGitlabRefreshToken) +
+                              "&gitlab_expires_in=" + std::string(far_future_ms)};
   return ok_status();
 }
 

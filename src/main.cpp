@@ -4,10 +4,10 @@
 
 #include "cli_options.hpp"
 #include "commands.hpp"
-#include "demo.hpp"
 #include "core/bridge_protocol.hpp"
 #include "core/config.hpp"
 #include "core/shell.hpp"
+#include "demo.hpp"
 #include "title_bar.hpp"
 
 namespace notewell {
@@ -113,7 +113,6 @@ void dispatch_command(App& app, const bridge::Request& request, Reply reply) {
   reply(Error{bridge::command_not_found(name)});
 }
 
-
 Result<ShellOptions> shell_options(const CliOptions& cli) {
   ShellOptions options;
   options.product_name = config::product_name;
@@ -144,8 +143,8 @@ Result<ShellOptions> shell_options(const CliOptions& cli) {
   options.dev_server_url = NOTEWELL_DEV_SERVER_URL;
 #endif
   options.automation = cli.automation;
-  options.screenshot = cli.screenshot.empty() ? cli.screenshot
-                                              : std::filesystem::absolute(cli.screenshot);
+  options.screenshot =
+      cli.screenshot.empty() ? cli.screenshot : std::filesystem::absolute(cli.screenshot);
   options.autostart_arguments = {""};
   if (cli.demo) {
     if (Status started = prepare_demo(options, cli.simulator); !started) return started.error();

@@ -23,8 +23,8 @@ std::string compress(const std::string& data) {
   std::string out(BrotliEncoderMaxCompressedSize(data.size()) + 64, '\0');
   size_t out_size = out.size();
   if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                             data.size(), reinterpret_cast<const uint8_t*>(data.data()),
-                             &out_size, reinterpret_cast<uint8_t*>(out.data()))) {
+                             data.size(), reinterpret_cast<const uint8_t*>(data.data()), &out_size,
+                             reinterpret_cast<uint8_t*>(out.data()))) {
     throw std::runtime_error("brotli compression failed");
   }
   out.resize(out_size);
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
              std::to_string(index) + ", " + std::to_string(data.size()) + "},\n";
     ++index;
   }
-  out << "const notewell::EmbeddedDocument table[] = {\n" << table << "};\n}  // namespace\n\n"
+  out << "const notewell::EmbeddedDocument table[] = {\n"
+      << table << "};\n}  // namespace\n\n"
       << "namespace notewell {\nstd::span<const EmbeddedDocument> embedded_documents() "
          "{ return table; }\n}  // namespace notewell\n";
   std::cout << "embedded " << by_key.size() << " files\n";

@@ -42,8 +42,7 @@ std::string command_not_found(std::string_view name);  // "command " + name + " 
 // Argument decoding by camelCase key. A JSON null counts as absent. Errors name the argument
 // and the command, e.g. "missing required argument `show` for command `toggle_tray`" and
 // "invalid argument `title` for command `update_tray`: expected a string".
-Result<std::optional<std::string>> optional_string(const nlohmann::json& args,
-                                                   std::string_view key,
+Result<std::optional<std::string>> optional_string(const nlohmann::json& args, std::string_view key,
                                                    std::string_view command);
 Result<std::optional<bool>> optional_bool(const nlohmann::json& args, std::string_view key,
                                           std::string_view command);

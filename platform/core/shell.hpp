@@ -86,8 +86,8 @@ enum class TrayEventKind { menu, primary_click, secondary_click, double_click };
 
 struct TrayEvent {
   TrayEventKind kind = TrayEventKind::primary_click;
-  std::string menu_id;   // for menu choices
-  tray::IconRect rect;   // the icon's rectangle as reported with the event
+  std::string menu_id;  // for menu choices
+  tray::IconRect rect;  // the icon's rectangle as reported with the event
 };
 
 class App;

@@ -9,7 +9,7 @@ namespace notewell::tray {
 // The tray icon as the commands see it; at most one exists.
 struct State {
   bool present = false;
-  std::string title;  // empty: no text beside the icon
+  std::string title;   // empty: no text beside the icon
   bool alert = false;  // alert image instead of the base image
 
   bool operator==(const State&) const = default;

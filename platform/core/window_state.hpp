@@ -11,7 +11,7 @@ namespace notewell {
 
 // What is remembered of one window between runs.
 struct WindowRecord {
-  double width = 0;   // inner size, logical points
+  double width = 0;  // inner size, logical points
   double height = 0;
   std::int32_t x = 0;  // outer position, physical pixels
   std::int32_t y = 0;

@@ -14,7 +14,9 @@
 namespace notewell {
 
 App::Impl::Impl(const ShellOptions& shell_options, ShellHandlers shell_handlers)
-    : options(shell_options), handlers(std::move(shell_handlers)), documents(embedded_documents()) {}
+    : options(shell_options),
+      handlers(std::move(shell_handlers)),
+      documents(embedded_documents()) {}
 
 Window* App::Impl::find_window(std::string_view label) {
   for (auto& window : windows) {
@@ -33,16 +35,14 @@ Window* App::Impl::window_for_view(WebKitWebView* view) {
 bool App::Impl::is_our_page(const char* uri) const {
   if (uri == nullptr) return false;
   const std::string_view text(uri);
-  const std::string origin = options.dev_server_url.empty()
-                                 ? std::string(config::document_origin)
-                                 : options.dev_server_url;
+  const std::string origin = options.dev_server_url.empty() ? std::string(config::document_origin)
+                                                            : options.dev_server_url;
   return text.starts_with(origin + "/") || text == origin;
 }
 
 std::string App::Impl::start_uri(const WindowDefinition& definition) const {
-  const std::string origin = options.dev_server_url.empty()
-                                 ? std::string(config::document_origin)
-                                 : options.dev_server_url;
+  const std::string origin = options.dev_server_url.empty() ? std::string(config::document_origin)
+                                                            : options.dev_server_url;
   return origin + definition.route;
 }
 
@@ -199,8 +199,7 @@ UserFolders user_folders() {
 int run_shell(const ShellOptions& options, ShellHandlers handlers, int argc, char** argv) {
   App::Impl app(options, std::move(handlers));
   gtk::register_url_scheme(options);
-  app.application =
-      gtk_application_new(options.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+  app.application = gtk_application_new(options.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   g_signal_connect(app.application, "startup", G_CALLBACK(on_startup), &app);
   g_signal_connect(app.application, "command-line", G_CALLBACK(on_command_line), &app);
   g_signal_connect(app.application, "activate", G_CALLBACK(on_activate), &app);

@@ -68,8 +68,8 @@ void register_document_scheme(App::Impl& app, WebKitWebContext* context);
 
 // gtk_bridge.cpp
 void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* manager);
-void deliver_event(App::Impl& app, std::string_view event,
-                   const std::optional<std::string>& sender, const nlohmann::json& payload);
+void deliver_event(App::Impl& app, std::string_view event, const std::optional<std::string>& sender,
+                   const nlohmann::json& payload);
 // Opens `uri` with the system's default handler when the external-open scope allows it.
 void open_external(const std::string& uri, std::function<void(Status)> done);
 

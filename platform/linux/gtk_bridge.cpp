@@ -65,8 +65,7 @@ void toggle_maximize(Window& window) {
   }
 }
 
-void handle_request(App::Impl& app, Window& sender, const bridge::Request& request,
-                    Reply reply) {
+void handle_request(App::Impl& app, Window& sender, const bridge::Request& request, Reply reply) {
   const std::string& name = request.name;
   if (name == bridge::emit_facility) {
     auto event = bridge::required_string(request.args, "event", name);
@@ -135,23 +134,22 @@ void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* man
   const std::string source = "(() => {\n" + std::string(bridge_script_source()) +
                              "\ninstallNotewellBridge(window, " + to_script_json(page_config) +
                              ");\n})();";
-  WebKitUserScript* script = webkit_user_script_new(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
-  g_signal_connect(manager, "script-message-with-reply-received::notewell",
-                   G_CALLBACK(on_message), &window);
+  g_signal_connect(manager, "script-message-with-reply-received::notewell", G_CALLBACK(on_message),
+                   &window);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, handler_name,
                                                                          nullptr);
   (void)app;
 }
 
-void deliver_event(App::Impl& app, std::string_view event,
-                   const std::optional<std::string>& sender, const nlohmann::json& payload) {
+void deliver_event(App::Impl& app, std::string_view event, const std::optional<std::string>& sender,
+                   const nlohmann::json& payload) {
   const std::string script = "window.__NOTEWELL_RECEIVE__ && window.__NOTEWELL_RECEIVE__(" +
-                             to_script_json(bridge::event_envelope(event, sender, payload)) +
-                             ");";
+                             to_script_json(bridge::event_envelope(event, sender, payload)) + ");";
   for (auto& window : app.windows) {
     WebKitWebView* view = window->impl().view;
     if (!app.is_our_page(webkit_web_view_get_uri(view))) continue;

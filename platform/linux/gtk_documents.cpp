@@ -8,9 +8,9 @@ void finish(WebKitURISchemeRequest* request, int status, std::string body,
             std::string_view content_type) {
   const gsize size = body.size();
   auto* heap = new std::string(std::move(body));
-  Bytes bytes(g_bytes_new_with_free_func(heap->data(), heap->size(),
-                                          [](gpointer data) { delete static_cast<std::string*>(data); },
-                                          heap));
+  Bytes bytes(g_bytes_new_with_free_func(
+      heap->data(), heap->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
+      heap));
   Object<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
   Object<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);

@@ -13,15 +13,16 @@ namespace notewell::gtk {
 void register_url_scheme(const ShellOptions& options) {
   CharPtr program(g_file_read_link("/proc/self/exe", nullptr));
   if (!program) return;
-  const std::filesystem::path folder = std::filesystem::path(g_get_user_data_dir()) / "applications";
+  const std::filesystem::path folder =
+      std::filesystem::path(g_get_user_data_dir()) / "applications";
   const std::filesystem::path file = folder / (options.app_id + ".desktop");
   CharPtr quoted(g_shell_quote(program.get()));
   const std::string mime = "x-scheme-handler/" + options.url_scheme;
-  const std::string contents = "[Desktop Entry]\nType=Application\nName=" +
-                               options.product_name + "\nExec=" + quoted.get() +
-                               " %u\nIcon=" + options.app_id +
+  const std::string contents = "[Desktop Entry]\nType=Application\nName=" + options.product_name +
+                               "\nExec=" + quoted.get() + " %u\nIcon=" + options.app_id +
                                "\nTerminal=false\nNoDisplay=true\nCategories=Development;\n"
-                               "MimeType=" + mime + ";\n";
+                               "MimeType=" +
+                               mime + ";\n";
   std::string existing;
   if (std::ifstream in(file, std::ios::binary); in) {
     existing.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -68,8 +68,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
   // Pages never get a second window; a new-window request for an external address goes to
   // the default browser instead.
-  auto* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   webkit_policy_decision_ignore(decision);
   if (uri != nullptr && webkit_navigation_action_is_user_gesture(action)) {
@@ -103,8 +103,7 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHi
   return app.options.automation || !app.options.dev_server_url.empty() ? FALSE : TRUE;
 }
 
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
-                               gpointer) {
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
   webkit_web_view_reload(view);
 }
 
@@ -141,10 +140,10 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
   webkit_settings_set_enable_write_console_messages_to_stdout(
       settings, g_getenv("NOTEWELL_CONSOLE_TO_STDOUT") != nullptr);
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
-  state.view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", app.context.get(), "user-content-manager", manager,
-      "settings", settings, "is-controlled-by-automation", app.options.automation ? TRUE : FALSE,
-      nullptr));
+  state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.context.get(),
+                                            "user-content-manager", manager, "settings", settings,
+                                            "is-controlled-by-automation",
+                                            app.options.automation ? TRUE : FALSE, nullptr));
   g_object_unref(settings);
   attach_bridge(app, *window, manager);
   if (app.options.automation) connect_automation_close(app, state.view);
