@@ -24,6 +24,8 @@ stage() {
 scripts/setup.sh || { echo "test.sh: setup failed" >&2; exit 1; }
 scripts/build.sh || { echo "test.sh: the build failed" >&2; exit 1; }
 
+cpp_format() { git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run --Werror; }
+stage "C++ format" cpp_format
 ui() { (cd ui && "$@"); }
 stage "UI type check" ui npm run --silent check
 stage "UI lint" ui npm run --silent lint
