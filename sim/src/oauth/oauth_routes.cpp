@@ -112,9 +112,8 @@ QueryParams token_request_params(const SimRequest& request) {
     }
     return params;
   }
-  for (const auto& [key, value] : QueryParams::parse(request.body).entries()) {
-    params.set(key, value);
-  }
+  const QueryParams form = QueryParams::parse(request.body);
+  for (const auto& [key, value] : form.entries()) params.set(key, value);
   return params;
 }
 
