@@ -1,0 +1,105 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { gitlabItem, item } from '../filters/fixtures/items';
+import { githubNotifications, gitlabNotifications, read, resetStores, settings } from '../stores';
+import { installFakeBridge } from '../testing/fakeBridge';
+import { installConfig } from '../testing/fakeFetch';
+import type { ItemAction, ItemStatus } from '../types';
+import { githubApi, fakeProviders, settle, type FakeProviders } from './fixtures/fakeProviders';
+import { applyItemAction, openInBrowser, requestItemAction, takeTrayAction } from './itemActions';
+
+const patches = (providers: FakeProviders) =>
+  providers.requests.filter((request) => request.method === 'PATCH').map((request) => request.url);
+
+describe('item actions', () => {
+  let providers: FakeProviders;
+  beforeEach(() => {
+    resetStores();
+    installConfig();
+    providers = fakeProviders();
+    providers.answer(`${githubApi}notifications/threads/7`, undefined, 205, 'PATCH');
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    resetStores();
+  });
+
+  describe('applyItemAction', () => {
+    it.each<[ItemStatus, ItemAction, ItemStatus, boolean]>([
+      ['unread', 'read', 'read', true],
+      ['unread', 'done', 'done', true],
+      ['unread', 'pinned', 'pinned', true],
+      ['unread', 'muted', 'unread', false],
+      ['read', 'done', 'done', false],
+      ['pinned', 'pinned', 'unread', false],
+      ['done', 'done', 'read', false],
+      ['read', 'unread', 'unread', false],
+    ])(
+      'a GitHub item %s, action %s: %s, marked read upstream %s',
+      async (from, action, to, patched) => {
+        githubNotifications.set([item({ id: '7', status: from })]);
+        applyItemAction('7', 'github', action);
+        expect(read(githubNotifications)[0]?.status).toBe(to);
+        await settle();
+        expect(patches(providers)).toEqual(patched ? [`${githubApi}notifications/threads/7`] : []);
+      },
+    );
+
+    it('changes the status even when GitHub refuses the call', async () => {
+      providers.answer(`${githubApi}notifications/threads/7`, { message: 'x' }, 500, 'PATCH');
+      githubNotifications.set([item({ id: '7' })]);
+      applyItemAction('7', 'github', 'read');
+      await settle();
+      expect(read(githubNotifications)[0]?.status).toBe('read');
+    });
+
+    it('never calls anything remote for a GitLab item', async () => {
+      gitlabNotifications.set([gitlabItem({ id: '7' })]);
+      applyItemAction('7', 'gitlab', 'muted');
+      await settle();
+      expect(read(gitlabNotifications)[0]?.muted).toBe(true);
+      expect(providers.requests).toEqual([]);
+    });
+  });
+
+  describe('between the windows', () => {
+    it('in the tray window hands the action to the main window, which applies it once', () => {
+      const tray = installFakeBridge({ windowLabel: 'tray' });
+      const unread = item({ id: '7' });
+      githubNotifications.set([unread]);
+      takeTrayAction(unread);
+      requestItemAction(unread, 'pinned');
+      requestItemAction(unread, 'pinned');
+      expect(tray.emitted.map((entry) => entry.event)).toEqual([
+        'notification-toggle:7',
+        'notification-toggle:7',
+      ]);
+      expect(read(githubNotifications)[0]?.status).toBe('pinned');
+      tray.uninstall();
+    });
+  });
+
+  describe('openInBrowser', () => {
+    it.each([
+      [true, 'read'],
+      [false, 'unread'],
+    ])('with readWhenOpenInBrowser %s an unread item becomes %s', async (setting, status) => {
+      const shell = installFakeBridge();
+      settings.update((s) => ({ ...s, readWhenOpenInBrowser: setting }));
+      const unread = gitlabItem({ id: '7', url: 'https://gitlab.com/acme/web/app/-/issues/7' });
+      gitlabNotifications.set([unread]);
+      openInBrowser(unread);
+      await settle();
+      expect(shell.opened).toEqual([unread.url]);
+      expect(read(gitlabNotifications)[0]?.status).toBe(status);
+      shell.uninstall();
+    });
+
+    it('opens a new tab in a browser and nothing for an item without url', () => {
+      const open = vi.fn();
+      vi.stubGlobal('open', open);
+      openInBrowser(gitlabItem({ url: 'https://gitlab.com/x' }));
+      openInBrowser(gitlabItem({ url: undefined }));
+      expect(open.mock.calls).toEqual([['https://gitlab.com/x', '_blank']]);
+    });
+  });
+});

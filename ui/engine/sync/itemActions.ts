@@ -1,0 +1,59 @@
+import { emit, isDesktop, listen, open, windowLabel, type Unlisten } from '../bridge';
+import { fetchGithub } from '../fetchGithub';
+import { itemAfterAction } from '../items/itemAction';
+import { ignoreFailure, sendWithoutWaiting } from '../sendWithoutWaiting';
+import { githubNotifications, gitlabNotifications, read, settings } from '../stores';
+import type { ItemAction, NotificationItem, Provider } from '../types';
+
+export const itemStore = (provider: Provider) =>
+  provider === 'github' ? githubNotifications : gitlabNotifications;
+
+/** Marks one thread read on GitHub; nobody waits for it and a failure changes nothing. */
+export function markThreadRead(id: string): void {
+  sendWithoutWaiting(
+    fetchGithub(`notifications/threads/${encodeURIComponent(id)}`, { method: 'PATCH' }),
+    ignoreFailure,
+  );
+}
+
+const marksThreadRead: ReadonlySet<ItemAction> = new Set(['read', 'done', 'pinned']);
+
+/** A card action in the main window: the local status, and GitHub told of a first reading. */
+export function applyItemAction(id: string, provider: Provider, action: ItemAction): void {
+  const item = read(itemStore(provider)).find((entry) => entry.id === id);
+  if (!item) return;
+  if (provider === 'github' && item.status === 'unread' && marksThreadRead.has(action)) {
+    markThreadRead(id);
+  }
+  itemStore(provider).update((items) =>
+    items.map((entry) => (entry.id === id ? itemAfterAction(entry, action) : entry)),
+  );
+}
+
+/** A card action wherever the card is: the tray window hands it to the main window. */
+export function requestItemAction(item: NotificationItem, action: ItemAction): void {
+  if (windowLabel() === 'tray') {
+    sendWithoutWaiting(emit(`notification-toggle:${item.id}`, { status: action }));
+    return;
+  }
+  applyItemAction(item.id, item.from, action);
+}
+
+/** In the main window: applies the next action the tray window sends for this item. */
+export function takeTrayAction(item: Pick<NotificationItem, 'id' | 'from'>): Unlisten {
+  const unlisten = listen(`notification-toggle:${item.id}`, (record) => {
+    unlisten();
+    applyItemAction(item.id, item.from, record.payload.status);
+  });
+  return unlisten;
+}
+
+/** Opens the item's page, reading it first when the settings say so. */
+export function openInBrowser(item: NotificationItem): void {
+  if (!item.url) return;
+  if (read(settings).readWhenOpenInBrowser && item.status === 'unread') {
+    requestItemAction(item, 'read');
+  }
+  if (isDesktop()) sendWithoutWaiting(open(item.url));
+  else globalThis.open?.(item.url, '_blank');
+}

@@ -1,0 +1,46 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { startWorkerTicker } from './workerTicker';
+
+class FakeWorker {
+  static last: FakeWorker | undefined;
+  onmessage: (() => void) | null = null;
+  terminated = false;
+  constructor(
+    readonly script: string,
+    readonly options: { name: string },
+  ) {
+    FakeWorker.last = this;
+  }
+  terminate() {
+    this.terminated = true;
+  }
+}
+
+describe('startWorkerTicker', () => {
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.useRealTimers();
+  });
+
+  it('ticks from a worker that is told its period, and ends it on stop', () => {
+    vi.stubGlobal('Worker', FakeWorker);
+    const onTick = vi.fn();
+    const ticker = startWorkerTicker(onTick, 1000);
+    const worker = FakeWorker.last!;
+    expect(worker.options.name).toBe('1000');
+    worker.onmessage?.();
+    expect(onTick).toHaveBeenCalledTimes(1);
+    ticker.stop();
+    expect(worker.terminated).toBe(true);
+  });
+
+  it('falls back to a page timer where no worker can be made', () => {
+    vi.useFakeTimers();
+    const onTick = vi.fn();
+    const ticker = startWorkerTicker(onTick, 1000);
+    vi.advanceTimersByTime(3000);
+    ticker.stop();
+    vi.advanceTimersByTime(3000);
+    expect(onTick).toHaveBeenCalledTimes(3);
+  });
+});

@@ -1,0 +1,24 @@
+export interface Ticker {
+  stop(): void;
+}
+
+// Runs inside a dedicated worker: timers of a hidden or background page are throttled by
+// the web view, a worker's are not.
+const tickerScript = 'setInterval(() => postMessage(0), Number(self.name));';
+
+/** Calls `onTick` every `periodMs`, from a worker timer where the page can make one. */
+export function startWorkerTicker(onTick: () => void, periodMs: number): Ticker {
+  if (typeof Worker === 'undefined' || typeof URL.createObjectURL !== 'function') {
+    const interval = setInterval(onTick, periodMs);
+    return { stop: () => clearInterval(interval) };
+  }
+  const script = URL.createObjectURL(new Blob([tickerScript], { type: 'text/javascript' }));
+  const worker = new Worker(script, { name: String(periodMs) });
+  worker.onmessage = () => onTick();
+  return {
+    stop() {
+      worker.terminate();
+      URL.revokeObjectURL(script);
+    },
+  };
+}
