@@ -5,10 +5,7 @@ class FakeWorker {
   static last: FakeWorker | undefined;
   onmessage: (() => void) | null = null;
   terminated = false;
-  constructor(
-    readonly script: string,
-    readonly options: { name: string },
-  ) {
+  constructor(readonly script: string) {
     FakeWorker.last = this;
   }
   terminate() {
@@ -22,12 +19,13 @@ describe('startWorkerTicker', () => {
     vi.useRealTimers();
   });
 
-  it('ticks from a worker that is told its period, and ends it on stop', () => {
+  it('ticks from a worker running the period in its own timer, and ends it on stop', async () => {
     vi.stubGlobal('Worker', FakeWorker);
     const onTick = vi.fn();
     const ticker = startWorkerTicker(onTick, 1000);
     const worker = FakeWorker.last!;
-    expect(worker.options.name).toBe('1000');
+    const source = await fetch(worker.script).then((response) => response.text());
+    expect(source).toBe('setInterval(() => postMessage(0), 1000);');
     worker.onmessage?.();
     expect(onTick).toHaveBeenCalledTimes(1);
     ticker.stop();

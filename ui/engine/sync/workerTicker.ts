@@ -4,7 +4,7 @@ export interface Ticker {
 
 // Runs inside a dedicated worker: timers of a hidden or background page are throttled by
 // the web view, a worker's are not.
-const tickerScript = 'setInterval(() => postMessage(0), Number(self.name));';
+const tickerScript = (periodMs: number) => `setInterval(() => postMessage(0), ${periodMs});`;
 
 /** Calls `onTick` every `periodMs`, from a worker timer where the page can make one. */
 export function startWorkerTicker(onTick: () => void, periodMs: number): Ticker {
@@ -12,8 +12,9 @@ export function startWorkerTicker(onTick: () => void, periodMs: number): Ticker 
     const interval = setInterval(onTick, periodMs);
     return { stop: () => clearInterval(interval) };
   }
-  const script = URL.createObjectURL(new Blob([tickerScript], { type: 'text/javascript' }));
-  const worker = new Worker(script, { name: String(periodMs) });
+  const source = new Blob([tickerScript(Math.floor(periodMs))], { type: 'text/javascript' });
+  const script = URL.createObjectURL(source);
+  const worker = new Worker(script);
   worker.onmessage = () => onTick();
   return {
     stop() {
