@@ -18,7 +18,7 @@ Router build_router() {
   gitlab::add_api_routes(router);
   oauth::add_provider_routes(router);
   oauth::add_site_routes(router);
-  // Last: the GitLab web pages catch every remaining GET.
+  // Last: the GitLab web pages match any path under a known project, group or user.
   assets::add_asset_routes(router);
   return router;
 }

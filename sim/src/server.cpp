@@ -141,9 +141,12 @@ bool SimServer::run() {
   {
     std::lock_guard lock(stop_mutex_);
     if (stopping_) return true;
-    running_requested_ = true;
+    run_state_ = RunState::kStarting;
   }
-  return server_->listen_after_bind();
+  const bool served = server_->listen_after_bind();
+  std::lock_guard lock(stop_mutex_);
+  run_state_ = RunState::kFinished;
+  return served;
 }
 
 void SimServer::stop() {
@@ -151,7 +154,7 @@ void SimServer::stop() {
   {
     std::lock_guard lock(stop_mutex_);
     stopping_ = true;
-    wait_for_start = running_requested_;
+    wait_for_start = run_state_ == RunState::kStarting;
   }
   stop_signal_.notify_all();
   // run() may be between its check and the library's loop; the library only stops a server

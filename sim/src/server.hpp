@@ -52,7 +52,7 @@ class SimServer {
   std::mutex stop_mutex_;
   std::condition_variable stop_signal_;
   bool stopping_ = false;
-  bool running_requested_ = false;
+  enum class RunState { kIdle, kStarting, kFinished } run_state_ = RunState::kIdle;
 };
 
 // A query string with the values of credential-like keys replaced, for logs.

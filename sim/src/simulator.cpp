@@ -241,7 +241,7 @@ Delivery Simulator::handle(const SimRequest& request) {
   if (request.method == "OPTIONS") return {preflight(request), 0, false};
 
   std::lock_guard lock(mutex_);
-  const auto match = router_.match(request);
+  const auto match = router_.match(request, state_);
   const Service service = match ? match->route->service : service_of_path(request.raw_path);
   const std::string route_name = match ? match->route->name() : std::string("unmatched");
 

@@ -32,22 +32,24 @@ SimResponse github_page(RequestContext& context) {
                        "simulator.</p>");
 }
 
-// Project, group and user pages of the simulated GitLab instance.
-SimResponse gitlab_page(RequestContext& context) {
-  const std::string path = context.params.get("path");
-  const GitlabWorld& gitlab = context.state.world.gitlab;
-  bool known = false;
+// Pages of the simulated GitLab instance: its projects (and anything under them), groups and
+// users.
+bool gitlab_page_exists(const SimState& state, const RouteParams& params) {
+  const std::string& path = params.get("path");
+  const GitlabWorld& gitlab = state.world.gitlab;
   for (const auto& project : gitlab.projects) {
     const std::string full = project_full_path(gitlab, project);
-    if (path == full || path.starts_with(full + "/")) known = true;
+    if (path == full || path.starts_with(full + "/")) return true;
   }
   for (std::size_t g = 0; g < gitlab.groups.size(); ++g) {
     const std::string full = group_full_path(gitlab, g);
-    if (path == full || path == "groups/" + full) known = true;
+    if (path == full || path == "groups/" + full) return true;
   }
-  if (find_gitlab_user(gitlab, path)) known = true;
-  // Anything else at the root is a GitHub API path the simulator does not know.
-  if (!known) return github_error(404, "Not Found");
+  return find_gitlab_user(gitlab, path).has_value();
+}
+
+SimResponse gitlab_page(RequestContext& context) {
+  const std::string& path = context.params.get("path");
   return html_page(200, "GitLab (simulated) /" + path,
                    "<h1>GitLab page (simulated)</h1><p><code>/" + html_escape(path) +
                        "</code></p><p>This page stands in for a GitLab instance in the Notewell "
@@ -77,7 +79,8 @@ void add_asset_routes(Router& router) {
   router.add({"GET", "/uploads/-/system/user/avatar/{id}/avatar.png", Service::kAssets,
               AuthRule::kNone, avatar});
   router.add({"GET", "/web/github/{*path}", Service::kAssets, AuthRule::kNone, github_page});
-  router.add({"GET", "/{*path}", Service::kAssets, AuthRule::kNone, gitlab_page});
+  router.add(
+      {"GET", "/{*path}", Service::kAssets, AuthRule::kNone, gitlab_page, gitlab_page_exists});
 }
 
 }  // namespace notewell::sim::assets

@@ -636,7 +636,7 @@ Json workflow_run(const Context& context, std::size_t repo, const GithubWorkflow
               {"repository", minimal_repo(context, repo)}};
 }
 
-Json thread(const Context& context, const GithubThread& value) {
+Json thread(const Context& context, const GithubThread& value, const Json* repository) {
   const GithubRepo& repo = repo_of(context, value.repo);
   const std::string repo_api = context.urls.github_api(repo_api_path(context, value.repo));
   Json subject_url = nullptr;
@@ -669,18 +669,19 @@ Json thread(const Context& context, const GithubThread& value) {
   }
   const std::string url =
       context.urls.github_api("/notifications/threads/" + std::to_string(value.id));
-  return Json{{"id", std::to_string(value.id)},
-              {"repository", minimal_repo(context, value.repo)},
-              {"subject", Json{{"title", value.title},
-                               {"url", subject_url},
-                               {"latest_comment_url", latest_comment_url},
-                               {"type", subject_type_name(value.type)}}},
-              {"reason", value.reason},
-              {"unread", value.unread},
-              {"updated_at", iso8601_seconds(value.updated_at)},
-              {"last_read_at", time_or_null(value.last_read_at)},
-              {"url", url},
-              {"subscription_url", url + "/subscription"}};
+  return Json{
+      {"id", std::to_string(value.id)},
+      {"repository", repository != nullptr ? *repository : minimal_repo(context, value.repo)},
+      {"subject", Json{{"title", value.title},
+                       {"url", subject_url},
+                       {"latest_comment_url", latest_comment_url},
+                       {"type", subject_type_name(value.type)}}},
+      {"reason", value.reason},
+      {"unread", value.unread},
+      {"updated_at", iso8601_seconds(value.updated_at)},
+      {"last_read_at", time_or_null(value.last_read_at)},
+      {"url", url},
+      {"subscription_url", url + "/subscription"}};
 }
 
 }  // namespace notewell::sim::github_json

@@ -33,7 +33,9 @@ Json review(const Context& context, std::size_t repo, const GithubIssue& pull,
 Json commit(const Context& context, std::size_t repo, const GithubCommit& commit, bool with_files);
 Json release(const Context& context, std::size_t repo, const GithubRelease& release);
 Json workflow_run(const Context& context, std::size_t repo, const GithubWorkflowRun& run);
-Json thread(const Context& context, const GithubThread& thread);
+// `repository`: the thread's minimal_repo JSON when the caller already has it (listings
+// repeat the same few repositories many times).
+Json thread(const Context& context, const GithubThread& thread, const Json* repository = nullptr);
 
 std::string_view review_state_name(ReviewState state);
 std::string_view subject_type_name(SubjectType type);

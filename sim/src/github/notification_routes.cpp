@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 
 #include "github/github_common.hpp"
 #include "http/paging.hpp"
@@ -64,10 +65,15 @@ SimResponse list_notifications(RequestContext& context) {
   std::ranges::sort(threads, [](const GithubThread* a, const GithubThread* b) {
     return a->updated_at != b->updated_at ? a->updated_at > b->updated_at : a->id > b->id;
   });
-  std::vector<Json> items;
-  items.reserve(threads.size());
-  for (const GithubThread* thread : threads) {
-    items.push_back(github_json::thread(json_context(context), *thread));
+  const PageRequest page = parse_page_request(query, kNotificationsPerPage, kNotificationsPerPage);
+  const PageSlice slice = slice_page(threads.size(), page);
+  std::map<std::size_t, Json> repositories;
+  std::vector<Json> items(threads.size());
+  for (std::size_t i = slice.begin; i < slice.end; ++i) {
+    auto [repository, added] = repositories.try_emplace(threads[i]->repo);
+    if (added)
+      repository->second = github_json::minimal_repo(json_context(context), threads[i]->repo);
+    items[i] = github_json::thread(json_context(context), *threads[i], &repository->second);
   }
   SimResponse response =
       list_response(context, std::move(items), kNotificationsPerPage, kNotificationsPerPage);

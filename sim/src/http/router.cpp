@@ -40,7 +40,7 @@ void Router::add(Route route) {
   routes_.push_back(std::move(route));
 }
 
-std::optional<Router::Match> Router::match(const SimRequest& request) const {
+std::optional<Router::Match> Router::match(const SimRequest& request, const SimState& state) const {
   for (std::size_t r = 0; r < routes_.size(); ++r) {
     if (routes_[r].method != request.method) continue;
     const auto& pattern = compiled_[r].segments;
@@ -74,7 +74,9 @@ std::optional<Router::Match> Router::match(const SimRequest& request) const {
         break;
       }
     }
-    if (fits && i == request.segments.size()) return match;
+    if (!fits || i != request.segments.size()) continue;
+    if (routes_[r].guard && !routes_[r].guard(state, match.params)) continue;
+    return match;
   }
   return std::nullopt;
 }

@@ -27,7 +27,10 @@ class RouteParams {
 };
 
 struct RequestContext;
+struct SimState;
 using RouteHandler = std::function<SimResponse(RequestContext&)>;
+// Lets a route decline a request its pattern fits, so that matching goes on to the next route.
+using RouteGuard = std::function<bool(const SimState&, const RouteParams&)>;
 
 // A pattern is a path of literal segments, "{name}" for one segment and, last, "{*name}" for
 // the rest of the path (possibly empty). Segments compare after decoding, one by one.
@@ -37,6 +40,7 @@ struct Route {
   Service service = Service::kGithub;
   AuthRule auth = AuthRule::kNone;
   RouteHandler handler;
+  RouteGuard guard = {};
 
   std::string name() const { return method + " " + pattern; }
 };
@@ -49,8 +53,9 @@ class Router {
     const Route* route = nullptr;
     RouteParams params;
   };
-  // The first route, in the order added, whose method and pattern fit.
-  std::optional<Match> match(const SimRequest& request) const;
+  // The first route, in the order added, whose method and pattern fit and whose guard (if
+  // any) accepts.
+  std::optional<Match> match(const SimRequest& request, const SimState& state) const;
   const std::vector<Route>& routes() const { return routes_; }
 
  private:

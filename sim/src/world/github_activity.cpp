@@ -808,7 +808,8 @@ void seed_github(World& world) {
 }
 
 ActivityRecord run_github_activity(World& world, ActivityKind kind, TimeMs at) {
-  return GithubActivity(world, at).run(kind);
+  // GitHub keeps whole seconds; finer times would make a thread look older than its activity.
+  return GithubActivity(world, at - at % kSecond).run(kind);
 }
 
 }  // namespace notewell::sim::detail

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "notewell_sim/demo_account.hpp"
+
+extern char** environ;
+
+namespace notewell::sim {
+namespace {
+
+// Reads one line from `fd`, giving up after `timeout_ms`.
+std::string read_line(int fd, int timeout_ms) {
+  std::string line;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd poller{fd, POLLIN, 0};
+    if (poll(&poller, 1, 100) <= 0) continue;
+    char c = 0;
+    if (read(fd, &c, 1) != 1) break;
+    if (c == '\n') return line;
+    line.push_back(c);
+  }
+  return line;
+}
+
+// The binary as the app's demo command starts it: a free port, the ready line, and a clean
+// stop on SIGTERM.
+TEST(SimProcess, ReadyLineThenServesThenStopsOnSigterm) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  std::string binary = NOTEWELL_SIM_BINARY;
+  std::string port = "--port", zero = "0", tick = "--tick-seconds", quiet = "--quiet";
+  char* argv[] = {binary.data(), port.data(),  zero.data(), tick.data(),
+                  zero.data(),   quiet.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+
+  const std::string line = read_line(pipe_fds[0], 20000);
+  close(pipe_fds[0]);
+  const std::string prefix = std::string(demo::kReadyLinePrefix) + "http://127.0.0.1:";
+  EXPECT_TRUE(line.starts_with(prefix)) << line;
+  if (line.starts_with(prefix)) {
+    httplib::Client client("127.0.0.1", std::stoi(line.substr(prefix.size())));
+    client.set_read_timeout(10, 0);
+    const auto health = client.Get("/_sim/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+  }
+
+  kill(pid, SIGTERM);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 200 && done == 0; ++i) {
+    done = waitpid(pid, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "notewell-sim did not stop on SIGTERM";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace notewell::sim
