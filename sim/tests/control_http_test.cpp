@@ -41,6 +41,15 @@ TEST_F(ControlHttp, CorsAnswersPreflightsAndExposesHeaders) {
   }
 }
 
+TEST_F(ControlHttp, HeadIsAnsweredLikeGet) {
+  const auto head = send("HEAD", "/notifications",
+                         {{"Authorization", "Bearer " + std::string(demo::kGithubToken)}});
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_TRUE(head->body.empty());
+  EXPECT_EQ(head->get_header_value("X-Poll-Interval"), "60");
+}
+
 TEST_F(ControlHttp, StatusFaultsUseEachProvidersErrorShape) {
   set_faults("status=503:1@/user,status=502:1@/api/v4");
   const auto github = github_get("/user");

@@ -15,11 +15,11 @@ inline constexpr std::string_view kReadyLinePrefix = "notewell-sim listening on 
 inline constexpr std::string_view kGithubLogin = "demo-dev";
 inline constexpr std::string_view kGithubName = "Dana Developer";
 // OAuth token of the demo user (--github-token).
-inline constexpr std::string_view kGithubToken = "gho_SimDemo0000000000000000000000000000";
+inline constexpr std::string_view kGithubToken = "gho_SimDemo00000000000000000000000000000";
 // Fine-grained personal access token of the demo user (--github-pat); only this one reads the
 // private repository when the simulator runs with --private-repo-needs-pat.
 inline constexpr std::string_view kGithubPat =
-    "github_pat_SimDemo0000000000000000_00000000000000000000000000000000000000000000";
+    "github_pat_SimDemo000000000000000_00000000000000000000000000000000000000000000000000000000000";
 
 inline constexpr std::string_view kGitlabUsername = "demo-dev";
 inline constexpr std::string_view kGitlabName = "Dana Developer";
@@ -30,7 +30,7 @@ inline constexpr std::string_view kGitlabAccessToken =
 inline constexpr std::string_view kGitlabRefreshToken =
     "a6b7c8d9e0f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7";
 // Personal access token of the demo user (--gitlab-pat).
-inline constexpr std::string_view kGitlabPat = "glpat-SimDemo000000000000";
+inline constexpr std::string_view kGitlabPat = "glpat-SimDemo0000000000000";
 
 // The watched GitLab projects of the demo, as the app's project list stores them
 // ({url: gitlab_url(base) + "/" + path, id}).

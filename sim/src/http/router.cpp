@@ -42,7 +42,9 @@ void Router::add(Route route) {
 
 std::optional<Router::Match> Router::match(const SimRequest& request, const SimState& state) const {
   for (std::size_t r = 0; r < routes_.size(); ++r) {
-    if (routes_[r].method != request.method) continue;
+    // HEAD is answered like GET (the transport leaves the body out).
+    const bool head_as_get = request.method == "HEAD" && routes_[r].method == "GET";
+    if (routes_[r].method != request.method && !head_as_get) continue;
     const auto& pattern = compiled_[r].segments;
     Match match{&routes_[r], {}};
     bool fits = true;
