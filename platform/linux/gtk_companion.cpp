@@ -3,6 +3,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 
@@ -34,12 +35,18 @@ Result<std::string> start_companion(const std::vector<std::string>& argv,
   for (const auto& argument : argv) raw.push_back(const_cast<char*>(argument.c_str()));
   raw.push_back(nullptr);
   int output = -1;
+  GPid child = 0;
   gtk::ErrorSlot error;
-  if (!g_spawn_async_with_pipes(nullptr, raw.data(), nullptr, G_SPAWN_DEFAULT, end_with_parent,
-                                nullptr, nullptr, nullptr, &output, nullptr, error.out())) {
+  // Forked directly (no intermediate process), so that the helper's parent is this process
+  // and the parent-death signal fires when the shell ends, not when a spawn helper does.
+  if (!g_spawn_async_with_pipes(nullptr, raw.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+                                end_with_parent, nullptr, &child, nullptr, &output, nullptr,
+                                error.out())) {
     auto failure = error.take();
     return Error{"cannot start " + argv.front() + ": " + failure->message};
   }
+  g_child_watch_add(
+      child, [](GPid pid, gint, gpointer) { g_spawn_close_pid(pid); }, nullptr);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   std::string pending;
   while (true) {
@@ -47,9 +54,13 @@ Result<std::string> start_companion(const std::vector<std::string>& argv,
                           deadline - std::chrono::steady_clock::now())
                           .count();
     pollfd wait_for{output, POLLIN, 0};
-    if (left <= 0 || poll(&wait_for, 1, static_cast<int>(left)) <= 0) break;
+    if (left <= 0) break;
+    const int ready = poll(&wait_for, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
     char buffer[1024];
     const ssize_t got = read(output, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     pending.append(buffer, static_cast<std::size_t>(got));
     for (std::size_t end; (end = pending.find('\n')) != std::string::npos;

@@ -14,13 +14,16 @@ void finish(WebKitURISchemeRequest* request, int status, std::string body,
   Object<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
   Object<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
-  // WebKit takes a bare MIME type here; documents are UTF-8 either way.
-  const std::string type(content_type.substr(0, content_type.find(';')));
-  webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
+  // The type goes both into the headers and, as a bare MIME type, into the response itself:
+  // with nosniff, WebKit refuses style sheets and scripts whose type it cannot see.
+  const std::string full_type(content_type);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", full_type.c_str());
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
+  const std::string type = full_type.substr(0, full_type.find(';'));
+  webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
