@@ -7,7 +7,17 @@
 namespace notewell::gtk {
 namespace {
 
-constexpr guint settle_ms = 800;  // lets the page hydrate and fonts settle before the picture
+// The picture is taken once the page has been quiet for a while after its last load: long
+// enough to hydrate and draw its fonts, and, when the shell signs itself in through a link,
+// to reload and show what the first sync brought.
+constexpr guint settle_ms = 800;
+constexpr guint settle_after_sign_in_ms = 4000;
+
+struct PendingShot {
+  App::Impl* app;
+  WebKitWebView* view;
+  guint timer = 0;
+};
 
 void on_snapshot(GObject* source, GAsyncResult* result, gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
@@ -24,26 +34,30 @@ void on_snapshot(GObject* source, GAsyncResult* result, gpointer data) {
   app.end_orderly();
 }
 
-void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+gboolean take_shot(gpointer data) {
+  auto& pending = *static_cast<PendingShot*>(data);
+  pending.timer = 0;
+  g_signal_handlers_disconnect_by_data(pending.view, data);
+  webkit_web_view_get_snapshot(pending.view, WEBKIT_SNAPSHOT_REGION_VISIBLE,
+                               WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, on_snapshot, pending.app);
+  return G_SOURCE_REMOVE;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_FINISHED) return;
-  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_load_changed), data);
-  g_object_set_data(G_OBJECT(view), "notewell-app", data);
-  g_timeout_add(
-      settle_ms,
-      [](gpointer view_pointer) -> gboolean {
-        auto* web_view = WEBKIT_WEB_VIEW(view_pointer);
-        webkit_web_view_get_snapshot(web_view, WEBKIT_SNAPSHOT_REGION_VISIBLE,
-                                     WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, on_snapshot,
-                                     g_object_get_data(G_OBJECT(web_view), "notewell-app"));
-        return G_SOURCE_REMOVE;
-      },
-      view);
+  auto& pending = *static_cast<PendingShot*>(data);
+  if (pending.timer != 0) g_source_remove(pending.timer);
+  const guint wait =
+      pending.app->options.links_after_load.empty() ? settle_ms : settle_after_sign_in_ms;
+  pending.timer = g_timeout_add(wait, take_shot, data);
 }
 
 }  // namespace
 
 void schedule_screenshot(App::Impl& app, Window& main_window) {
-  g_signal_connect(main_window.impl().view, "load-changed", G_CALLBACK(on_load_changed), &app);
+  // Lives as long as the process: the shell ends right after the picture.
+  auto* pending = new PendingShot{&app, main_window.impl().view};
+  g_signal_connect(main_window.impl().view, "load-changed", G_CALLBACK(on_load_changed), pending);
 }
 
 }  // namespace notewell::gtk
