@@ -35,7 +35,7 @@ const windowLabelInPage = () =>
   { '/dashboard': 'main', '/tray': 'tray' }[location.pathname] ??
   null;
 
-export async function launchApp({ profile = createProfile() } = {}) {
+export async function launchApp({ profile = createProfile(), args = [] } = {}) {
   const { logPath, logFd } = openLog(profile);
   const driver = await startWebDriver({ logFd }).catch((error) => {
     fs.closeSync(logFd);
@@ -49,7 +49,7 @@ export async function launchApp({ profile = createProfile() } = {}) {
       {
         'webkitgtk:browserOptions': {
           binary: notewellBinary,
-          args: ['--automation', '--profile', profile],
+          args: ['--automation', ...args, '--profile', profile],
         },
       },
       newSessionTimeout,
