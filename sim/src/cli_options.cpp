@@ -44,7 +44,7 @@ Options:
   --seed S                  seed of the simulated world (default 1)
   --tick-seconds N          new activity every N seconds (default 60; 0: only on POST /_sim/tick)
   --latency-ms L            added to every response (default 0)
-  --faults SPEC             fault rules, e.g. "status=503:0.1,drop:5%@/api/v4,delay=800:0.2,
+  --faults PLAN             fault rules, e.g. "status=503:0.1,drop:5%@/api/v4,delay=800:0.2,
                             malformed:0.02,ratelimit:1"
   --github-token T          the demo user's GitHub OAuth token
   --github-pat T            the demo user's GitHub personal access token
@@ -115,8 +115,8 @@ CliParseResult parse_cli(std::span<const std::string_view> arguments) {
       {"faults",
        [&](std::string_view value) -> std::string {
          FaultParseResult parsed = parse_fault_spec(value);
-         if (!parsed.spec) return "--faults: " + parsed.error;
-         options.faults = std::move(*parsed.spec);
+         if (!parsed.plan) return "--faults: " + parsed.error;
+         options.faults = std::move(*parsed.plan);
          return {};
        }},
       {"github-token", token_setter(options.github_token)},

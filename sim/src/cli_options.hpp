@@ -15,7 +15,7 @@ struct CliOptions {
   int port = 0;
   std::uint64_t seed = 1;
   long latency_ms = 0;
-  FaultSpec faults;
+  FaultPlan faults;
   int tick_seconds = 60;
   std::string github_token;
   std::string github_pat;

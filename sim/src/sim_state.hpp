@@ -43,7 +43,7 @@ struct SimConfig {
   std::string ui_url;
 
   long latency_ms = 0;
-  FaultSpec faults;
+  FaultPlan faults;
 };
 
 struct PendingSignIn {
@@ -61,7 +61,7 @@ struct SimState {
   TokenRegistry tokens{1};
   RateLimits rate_limits;
   LatencyConfig latency;
-  FaultSpec faults;
+  FaultPlan faults;
   RequestStats stats;
   Prng fault_rng{1};
   std::map<std::string, PendingSignIn, std::less<>> sign_ins;

@@ -7,8 +7,8 @@ using nlohmann::json;
 
 class ControlHttp : public SimServerTest {
  protected:
-  void set_faults(const std::string& spec) {
-    const auto result = send("POST", "/_sim/faults", {}, json{{"spec", spec}}.dump());
+  void set_faults(const std::string& plan) {
+    const auto result = send("POST", "/_sim/faults", {}, json{{"plan", plan}}.dump());
     ASSERT_TRUE(result);
     ASSERT_EQ(result->status, 200) << result->body;
   }
@@ -110,7 +110,7 @@ TEST_F(ControlHttp, DelaysAndLatencyStillAnswer) {
 }
 
 TEST_F(ControlHttp, FaultSpecsAreValidated) {
-  EXPECT_EQ(send("POST", "/_sim/faults", {}, R"({"spec": "explode:1"})")->status, 400);
+  EXPECT_EQ(send("POST", "/_sim/faults", {}, R"({"plan": "explode:1"})")->status, 400);
   EXPECT_EQ(send("POST", "/_sim/faults", {{"Content-Type", "text/plain"}}, "drop:25%")->status,
             200);
   const json faults = json_of(send("GET", "/_sim/faults"));

@@ -5,11 +5,11 @@
 namespace notewell::sim {
 namespace {
 
-TEST(FaultSpec, ParsesEveryKind) {
+TEST(FaultPlan, ParsesEveryKind) {
   const auto parsed =
       parse_fault_spec(" status=503:0.1, drop:5%@/api/v4 ,delay=800:1,malformed:0,ratelimit:100%");
-  ASSERT_TRUE(parsed.spec) << parsed.error;
-  const auto& rules = parsed.spec->rules;
+  ASSERT_TRUE(parsed.plan) << parsed.error;
+  const auto& rules = parsed.plan->rules;
   ASSERT_EQ(rules.size(), 5u);
   EXPECT_EQ(rules[0].kind, FaultKind::kStatus);
   EXPECT_EQ(rules[0].value, 503);
@@ -22,11 +22,11 @@ TEST(FaultSpec, ParsesEveryKind) {
   EXPECT_EQ(rules[3].kind, FaultKind::kMalformed);
   EXPECT_EQ(rules[4].kind, FaultKind::kRateLimit);
   EXPECT_DOUBLE_EQ(rules[4].share, 1.0);
-  EXPECT_TRUE(parse_fault_spec("").spec->rules.empty());
-  EXPECT_TRUE(parse_fault_spec("   ").spec->rules.empty());
+  EXPECT_TRUE(parse_fault_spec("").plan->rules.empty());
+  EXPECT_TRUE(parse_fault_spec("   ").plan->rules.empty());
 }
 
-TEST(FaultSpec, RejectsMalformedRules) {
+TEST(FaultPlan, RejectsMalformedRules) {
   for (const char* text :
        {"status:0.1", "status=200:0.1", "status=600:1", "status=abc:1",
         "delay=0:1",  "delay=70000:1",  "drop=3:1",     "drop",
@@ -34,25 +34,25 @@ TEST(FaultSpec, RejectsMalformedRules) {
         "drop:nan",   "drop:1e-1",      "drop:0.1.2",   "explode:1",
         "drop:1@api", "status=503:1,",  ",drop:1",      "drop:1,,status=500:1"}) {
     const auto parsed = parse_fault_spec(text);
-    EXPECT_FALSE(parsed.spec) << text;
+    EXPECT_FALSE(parsed.plan) << text;
     EXPECT_FALSE(parsed.error.empty()) << text;
   }
 }
 
-TEST(FaultSpec, DecisionsFollowShareAndPath) {
+TEST(FaultPlan, DecisionsFollowShareAndPath) {
   Prng rng(1);
-  const auto spec = *parse_fault_spec("delay=20:1,delay=30:1@/api,status=502:1@/api,drop:1").spec;
-  const FaultDecision api = decide_faults(spec, "/api/v4/user", rng);
+  const auto plan = *parse_fault_spec("delay=20:1,delay=30:1@/api,status=502:1@/api,drop:1").plan;
+  const FaultDecision api = decide_faults(plan, "/api/v4/user", rng);
   EXPECT_EQ(api.delay_ms, 50);
   ASSERT_TRUE(api.fault);
   EXPECT_EQ(api.fault->kind, FaultKind::kStatus);  // the first terminal rule wins
-  const FaultDecision other = decide_faults(spec, "/user", rng);
+  const FaultDecision other = decide_faults(plan, "/user", rng);
   EXPECT_EQ(other.delay_ms, 20);
   ASSERT_TRUE(other.fault);
   EXPECT_EQ(other.fault->kind, FaultKind::kDrop);
 
-  const auto never = *parse_fault_spec("status=500:0").spec;
-  const auto half = *parse_fault_spec("status=500:0.5").spec;
+  const auto never = *parse_fault_spec("status=500:0").plan;
+  const auto half = *parse_fault_spec("status=500:0.5").plan;
   int fired = 0;
   for (int i = 0; i < 1000; ++i) {
     EXPECT_FALSE(decide_faults(never, "/user", rng).fault);
@@ -64,7 +64,7 @@ TEST(FaultSpec, DecisionsFollowShareAndPath) {
 
 // Random specs made of the grammar's characters never crash the parser, and every accepted
 // rule is within bounds.
-TEST(FaultSpec, FuzzedSpecsAreHandled) {
+TEST(FaultPlan, FuzzedSpecsAreHandled) {
   Prng rng(99);
   const std::string pieces[] = {"status", "delay", "drop", "malformed", "ratelimit", "=",
                                 ":",      "@",     "/",    ",",         "%",         ".",
@@ -74,8 +74,8 @@ TEST(FaultSpec, FuzzedSpecsAreHandled) {
     const auto count = rng.below(12);
     for (std::uint64_t j = 0; j < count; ++j) text += pieces[rng.below(std::size(pieces))];
     const auto parsed = parse_fault_spec(text);
-    if (!parsed.spec) continue;
-    for (const auto& rule : parsed.spec->rules) {
+    if (!parsed.plan) continue;
+    for (const auto& rule : parsed.plan->rules) {
       EXPECT_GE(rule.share, 0.0) << text;
       EXPECT_LE(rule.share, 1.0) << text;
       if (rule.kind == FaultKind::kStatus) {

@@ -86,41 +86,41 @@ SimResponse clear_latency(RequestContext& context) {
   return json_response(200, context.state.latency.to_json());
 }
 
-Json faults_json(const FaultSpec& spec) {
+Json faults_json(const FaultPlan& plan) {
   Json rules = Json::array();
-  for (const FaultRule& rule : spec.rules) {
+  for (const FaultRule& rule : plan.rules) {
     Json entry{{"kind", fault_kind_name(rule.kind)}, {"share", rule.share}};
     if (rule.kind == FaultKind::kStatus) entry["status"] = rule.value;
     if (rule.kind == FaultKind::kDelay) entry["delay_ms"] = rule.value;
     if (!rule.path_prefix.empty()) entry["path_prefix"] = rule.path_prefix;
     rules.push_back(std::move(entry));
   }
-  return Json{{"spec", spec.text}, {"rules", rules}};
+  return Json{{"plan", plan.text}, {"rules", rules}};
 }
 
 SimResponse get_faults(RequestContext& context) {
   return json_response(200, faults_json(context.state.faults));
 }
 
-// Takes {"spec": "status=503:0.1,drop:5%"} or the spec itself as a plain-text body.
+// Takes {"plan": "status=503:0.1,drop:5%"} or the plan itself as a plain-text body.
 SimResponse set_faults(RequestContext& context) {
   std::string text = context.request.body;
   const std::string type = context.request.header("Content-Type").value_or("");
   if (type.find("json") != std::string::npos || text.starts_with('{')) {
     const auto body = body_json(context.request);
-    if (!body || !body->is_object() || !body->contains("spec") || !(*body)["spec"].is_string()) {
-      return bad_request("expected {\"spec\": \"...\"}");
+    if (!body || !body->is_object() || !body->contains("plan") || !(*body)["plan"].is_string()) {
+      return bad_request("expected {\"plan\": \"...\"}");
     }
-    text = (*body)["spec"].get<std::string>();
+    text = (*body)["plan"].get<std::string>();
   }
   const FaultParseResult parsed = parse_fault_spec(text);
-  if (!parsed.spec) return bad_request(parsed.error);
-  context.state.faults = *parsed.spec;
+  if (!parsed.plan) return bad_request(parsed.error);
+  context.state.faults = *parsed.plan;
   return json_response(200, faults_json(context.state.faults));
 }
 
 SimResponse clear_faults(RequestContext& context) {
-  context.state.faults = FaultSpec{};
+  context.state.faults = FaultPlan{};
   return json_response(200, faults_json(context.state.faults));
 }
 

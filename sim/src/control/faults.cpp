@@ -72,10 +72,10 @@ std::string_view fault_kind_name(FaultKind kind) {
 }
 
 FaultParseResult parse_fault_spec(std::string_view text) {
-  FaultSpec spec;
-  spec.text = std::string(trim(text));
-  if (spec.text.empty()) return {spec, {}};
-  std::string_view rest = spec.text;
+  FaultPlan plan;
+  plan.text = std::string(trim(text));
+  if (plan.text.empty()) return {plan, {}};
+  std::string_view rest = plan.text;
   while (true) {
     const std::size_t comma = rest.find(',');
     const std::string_view rule_text = trim(rest.substr(0, comma));
@@ -124,16 +124,16 @@ FaultParseResult parse_fault_spec(std::string_view text) {
     } else if (equals != std::string_view::npos) {
       return fail(std::string(head) + " takes no value: " + std::string(rule_text));
     }
-    spec.rules.push_back(std::move(rule));
+    plan.rules.push_back(std::move(rule));
     if (comma == std::string_view::npos) break;
     rest = rest.substr(comma + 1);
   }
-  return {spec, {}};
+  return {plan, {}};
 }
 
-FaultDecision decide_faults(const FaultSpec& spec, std::string_view path, Prng& rng) {
+FaultDecision decide_faults(const FaultPlan& plan, std::string_view path, Prng& rng) {
   FaultDecision decision;
-  for (const FaultRule& rule : spec.rules) {
+  for (const FaultRule& rule : plan.rules) {
     if (!rule.path_prefix.empty() && !path.starts_with(rule.path_prefix)) continue;
     if (rule.kind != FaultKind::kDelay && decision.fault) continue;
     if (!rng.chance(rule.share)) continue;

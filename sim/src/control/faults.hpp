@@ -11,7 +11,7 @@ namespace notewell::sim {
 
 enum class FaultKind { kStatus, kDelay, kDrop, kMalformed, kRateLimit };
 
-// One rule of a fault spec: KIND[=VALUE]:SHARE[@PATH_PREFIX], e.g. "status=503:0.1",
+// One rule of a fault plan: KIND[=VALUE]:SHARE[@PATH_PREFIX], e.g. "status=503:0.1",
 // "drop:5%@/api/v4", "delay=800:0.25", "malformed:0.02", "ratelimit:1".
 struct FaultRule {
   FaultKind kind = FaultKind::kStatus;
@@ -20,13 +20,13 @@ struct FaultRule {
   std::string path_prefix;
 };
 
-struct FaultSpec {
+struct FaultPlan {
   std::vector<FaultRule> rules;
   std::string text;  // as given, for reporting back
 };
 
 struct FaultParseResult {
-  std::optional<FaultSpec> spec;
+  std::optional<FaultPlan> plan;
   std::string error;
 };
 
@@ -39,7 +39,7 @@ struct FaultDecision {
 };
 
 // Every delay rule that fires adds its delay; of the other rules the first one that fires wins.
-FaultDecision decide_faults(const FaultSpec& spec, std::string_view path, Prng& rng);
+FaultDecision decide_faults(const FaultPlan& plan, std::string_view path, Prng& rng);
 
 std::string_view fault_kind_name(FaultKind kind);
 

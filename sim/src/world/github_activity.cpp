@@ -665,7 +665,7 @@ class GithubActivity {
   TimeMs at_;
 };
 
-struct RepoSpec {
+struct RepoSeed {
   std::size_t owner;  // 0 viewer, 1.. organisations
   std::string_view name;
   bool is_private;
@@ -710,7 +710,7 @@ void seed_github(World& world) {
       {9'400'001, "builder-bot[bot]", "", AccountKind::kBot, "", "", start - 1200 * kDay});
   github.people.push_back(github.bot);
 
-  const std::array<RepoSpec, 6> repos = {{
+  const std::array<RepoSeed, 6> repos = {{
       {1, "rocket-engine", false, true, "A fast, embeddable job scheduler", "C++", 610'001},
       {1, "launchpad-ui", false, true, "Component library for Acme dashboards", "TypeScript",
        610'002},
@@ -721,15 +721,15 @@ void seed_github(World& world) {
        610'006},
   }};
   std::int64_t label_id = 7'100'000'001;
-  for (const RepoSpec& spec : repos) {
+  for (const RepoSeed& plan : repos) {
     GithubRepo repo;
-    repo.id = spec.id;
-    repo.owner = spec.owner;
-    repo.name = spec.name;
-    repo.is_private = spec.is_private;
-    repo.takes_part_in_activity = spec.takes_part;
-    repo.description = spec.description;
-    repo.language = spec.language;
+    repo.id = plan.id;
+    repo.owner = plan.owner;
+    repo.name = plan.name;
+    repo.is_private = plan.is_private;
+    repo.takes_part_in_activity = plan.takes_part;
+    repo.description = plan.description;
+    repo.language = plan.language;
     repo.created_at = start - rng.between(300, 1200) * kDay;
     repo.pushed_at = repo.created_at;
     repo.stars = static_cast<int>(rng.between(3, 4000));

@@ -47,7 +47,7 @@ constexpr std::array<LabelSpec, 8> kLabels = {{
 // A label name that no project defines; the app shows it in its fallback colour.
 constexpr std::string_view kUndefinedLabel = "legacy";
 
-struct ProjectSpec {
+struct ProjectSeed {
   std::int64_t id;
   std::string_view name;
   std::string_view path;
@@ -529,7 +529,7 @@ void seed_gitlab(World& world) {
   gitlab.groups.push_back({7003, "Design", "design", std::nullopt, "Brand and web presence"});
 
   static_assert(demo::kGitlabProjects.size() == 3);
-  const std::array<ProjectSpec, 3> projects = {{
+  const std::array<ProjectSeed, 3> projects = {{
       {demo::kGitlabProjects[0].id, "API Gateway", "api-gateway", 1, "public",
        "Routing and authentication in front of every service"},
       {demo::kGitlabProjects[1].id, "Web Console", "web-console", 0, "public",
@@ -539,14 +539,14 @@ void seed_gitlab(World& world) {
   }};
   std::int64_t label_id = 31'000'001;
   for (std::size_t p = 0; p < projects.size(); ++p) {
-    const ProjectSpec& spec = projects[p];
+    const ProjectSeed& plan = projects[p];
     GitlabProject project;
-    project.id = spec.id;
-    project.name = spec.name;
-    project.path = spec.path;
-    project.group = spec.group;
-    project.visibility = spec.visibility;
-    project.description = spec.description;
+    project.id = plan.id;
+    project.name = plan.name;
+    project.path = plan.path;
+    project.group = plan.group;
+    project.visibility = plan.visibility;
+    project.description = plan.description;
     project.created_at = start - rng.between(200, 700) * kDay;
     project.last_activity_at = project.created_at;
     project.stars = static_cast<int>(rng.between(0, 300));
