@@ -35,7 +35,7 @@ export interface GithubLabel {
   [field: string]: unknown;
 }
 
-interface GithubIssueLike {
+export interface GithubIssueLike {
   number: number;
   state: string;
   html_url: string;

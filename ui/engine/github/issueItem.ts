@@ -1,23 +1,16 @@
-import type { NotificationItem, PersonRef } from '../types';
+import type { NotificationItem } from '../types';
 import { insideWindow } from './activityWindow';
 import type { BuildContext } from './buildContext';
-import { previousActivity, showsNothingNew } from './descriptionRule';
+import { issueLikeItem, type SubjectActivity } from './issueLikeItem';
 import type { GithubIssue } from './githubTypes';
 import { latestComment } from './latestComment';
 import { personFromAccount } from './person';
-import { skippedThreads } from './skippedThreads';
 import { issueIcon } from './subjectIcons';
-
-interface IssueActivity {
-  author?: PersonRef;
-  description: string;
-  url?: string;
-}
 
 async function issueActivity(
   issue: GithubIssue,
   context: BuildContext,
-): Promise<IssueActivity | undefined> {
+): Promise<SubjectActivity | undefined> {
   const updatedAt = context.thread.updated_at;
   if (issue.state === 'open' && insideWindow(updatedAt, issue.created_at)) {
     return {
@@ -40,26 +33,6 @@ export async function issueItem(
   issue: GithubIssue,
   context: BuildContext,
 ): Promise<NotificationItem | undefined> {
-  const icon = issueIcon(issue);
   const activity = await issueActivity(issue, context);
-  const description = activity?.description ?? '';
-  if (showsNothingNew(description, context.saved, context.firstLoad)) {
-    skippedThreads.add(context.thread.id);
-    return undefined;
-  }
-  const item: NotificationItem = {
-    ...context.base,
-    description,
-    icon,
-    opened: issue.state === 'open',
-    number: issue.number,
-    labels: issue.labels,
-    url: activity?.url ?? issue.html_url,
-    type: 'issue',
-  };
-  if (activity?.author) item.author = activity.author;
-  if (issue.user) item.creator = personFromAccount(issue.user);
-  const previously = previousActivity(context.saved, description);
-  if (previously) item.previously = previously;
-  return item;
+  return issueLikeItem(issue, activity, context, issueIcon(issue), 'issue');
 }

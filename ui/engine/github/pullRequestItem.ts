@@ -1,24 +1,17 @@
 import { criterionLabels } from '../priority/criteria';
 import { githubNotifications, read } from '../stores';
-import type { NotificationItem, PersonRef } from '../types';
+import type { NotificationItem } from '../types';
 import { insideWindow, nearestActivity } from './activityWindow';
 import type { BuildContext } from './buildContext';
-import { previousActivity, showsNothingNew } from './descriptionRule';
+import { issueLikeItem, type SubjectActivity } from './issueLikeItem';
 import type { Activity, GithubPullRequest } from './githubTypes';
 import { latestComment } from './latestComment';
 import { latestCommit } from './latestCommit';
 import { latestReview } from './latestReview';
 import { personFromAccount } from './person';
-import { skippedThreads } from './skippedThreads';
 import { pullRequestIcon } from './subjectIcons';
 
-interface PullRequestActivity {
-  author?: PersonRef;
-  description: string;
-  url?: string;
-}
-
-function byCreator(pullRequest: GithubPullRequest, description: string): PullRequestActivity {
+function byCreator(pullRequest: GithubPullRequest, description: string): SubjectActivity {
   return {
     ...(pullRequest.user && { author: personFromAccount(pullRequest.user) }),
     description,
@@ -32,7 +25,7 @@ function byCreator(pullRequest: GithubPullRequest, description: string): PullReq
 function reviewRequestFallback(
   pullRequest: GithubPullRequest,
   threadId: string,
-): PullRequestActivity | undefined {
+): SubjectActivity | undefined {
   const current = read(githubNotifications).find((item) => item.id === threadId);
   if (current?.priority?.label === criterionLabels['review-request']) return undefined;
   return byCreator(pullRequest, '*requested your review*');
@@ -62,7 +55,7 @@ async function latestLookup(
 async function pullRequestActivity(
   pullRequest: GithubPullRequest,
   context: BuildContext,
-): Promise<PullRequestActivity | undefined> {
+): Promise<SubjectActivity | undefined> {
   const { updated_at: updatedAt, reason, id } = context.thread;
   const reviewRequested = reason === 'review_requested';
 
@@ -95,26 +88,6 @@ export async function pullRequestItem(
   pullRequest: GithubPullRequest,
   context: BuildContext,
 ): Promise<NotificationItem | undefined> {
-  const icon = pullRequestIcon(pullRequest);
   const activity = await pullRequestActivity(pullRequest, context);
-  const description = activity?.description ?? '';
-  if (showsNothingNew(description, context.saved, context.firstLoad)) {
-    skippedThreads.add(context.thread.id);
-    return undefined;
-  }
-  const item: NotificationItem = {
-    ...context.base,
-    description,
-    icon,
-    opened: pullRequest.state === 'open',
-    number: pullRequest.number,
-    labels: pullRequest.labels,
-    url: activity?.url ?? pullRequest.html_url,
-    type: 'pr',
-  };
-  if (activity?.author) item.author = activity.author;
-  if (pullRequest.user) item.creator = personFromAccount(pullRequest.user);
-  const previously = previousActivity(context.saved, description);
-  if (previously) item.previously = previously;
-  return item;
+  return issueLikeItem(pullRequest, activity, context, pullRequestIcon(pullRequest), 'pr');
 }
