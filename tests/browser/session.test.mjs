@@ -73,9 +73,11 @@ describe('browser-mode session and routing', () => {
         login: 'ada',
         avatar: 'https://avatars.test/ada',
       });
-      assert.deepEqual(github.requests, [
-        { method: 'GET', path: '/user', authorization: 'Bearer e2e-token' },
-      ]);
+      // The dashboard starts syncing at once; the user record is fetched exactly once.
+      assert.deepEqual(
+        github.requests.filter((request) => request.path === '/user'),
+        [{ method: 'GET', path: '/user', authorization: 'Bearer e2e-token' }],
+      );
       for (const address of await historyAddresses()) {
         assert.ok(!address.includes('e2e-token'), `history holds ${address}`);
       }
@@ -124,7 +126,10 @@ describe('browser-mode session and routing', () => {
     await page.goto(`${ui.url}/`);
     await page.locator('main[data-page="dashboard"]').waitFor();
     assert.equal(page.url(), `${ui.url}/dashboard`);
-    assert.deepEqual(github.requests, []);
+    assert.deepEqual(
+      github.requests.filter((request) => request.path === '/user'),
+      [],
+    );
   });
 
   test('"/tray" is never redirected', { timeout }, async () => {
