@@ -1,5 +1,6 @@
 #include "demo.hpp"
 
+#include <nlohmann/json.hpp>
 #include <notewell_sim/demo_account.hpp>
 
 namespace notewell {
@@ -18,6 +19,26 @@ std::filesystem::path find_simulator() {
   return "notewell-sim";  // from PATH
 }
 
+// Watches the simulator's demo projects unless the profile already watches some: the project
+// editor accepts only addresses without a port, so the demo writes the list itself.
+std::string watch_demo_projects(const std::string& gitlab_url) {
+  nlohmann::json projects = nlohmann::json::array();
+  for (const auto& project : sim::demo::kGitlabProjects) {
+    projects.push_back({{"url", gitlab_url + "/" + std::string(project.path)}, {"id", project.id}});
+  }
+  return "(() => {\n"
+         "  if (location.origin !== 'notewell-ui://app') return;\n"
+         "  let settings = null;\n"
+         "  try { settings = JSON.parse(localStorage.getItem('settings')); } catch { }\n"
+         "  if (settings === null || typeof settings !== 'object') settings = {};\n"
+         "  if (Array.isArray(settings.gitlabRepos) && settings.gitlabRepos.length > 0) return;\n"
+         "  settings.gitlabRepos = " +
+         projects.dump() +
+         ";\n"
+         "  localStorage.setItem('settings', JSON.stringify(settings));\n"
+         "})();";
+}
+
 }  // namespace
 
 Status prepare_demo(ShellOptions& options, const std::filesystem::path& simulator) {
@@ -32,6 +53,7 @@ Status prepare_demo(ShellOptions& options, const std::filesystem::path& simulato
                               "&gitlab_access_token=" + std::string(demo::kGitlabAccessToken) +
                               "&gitlab_refresh_token=" + std::string(demo::kGitlabRefreshToken) +
                               "&gitlab_expires_in=" + std::string(far_future_ms)};
+  options.first_window_setup_script = watch_demo_projects(demo::gitlab_url(url));
   return ok_status();
 }
 

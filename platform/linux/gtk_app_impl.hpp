@@ -67,6 +67,8 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
 void register_document_scheme(App::Impl& app, WebKitWebContext* context);
 
 // gtk_bridge.cpp
+// Runs `source` in the manager's top-level pages before their own scripts.
+void add_page_script(WebKitUserContentManager* manager, const std::string& source);
 void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* manager);
 void deliver_event(App::Impl& app, std::string_view event, const std::optional<std::string>& sender,
                    const nlohmann::json& payload);

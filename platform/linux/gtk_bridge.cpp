@@ -129,16 +129,20 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 
 }  // namespace
 
-void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* manager) {
-  const nlohmann::json page_config = {{"windowLabel", window.label()}, {"platform", "linux"}};
-  const std::string source = "(() => {\n" + std::string(bridge_script_source()) +
-                             "\ninstallNotewellBridge(window, " + to_script_json(page_config) +
-                             ");\n})();";
+void add_page_script(WebKitUserContentManager* manager, const std::string& source) {
   WebKitUserScript* script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
+}
+
+void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* manager) {
+  const nlohmann::json page_config = {{"windowLabel", window.label()}, {"platform", "linux"}};
+  const std::string source = "(() => {\n" + std::string(bridge_script_source()) +
+                             "\ninstallNotewellBridge(window, " + to_script_json(page_config) +
+                             ");\n})();";
+  add_page_script(manager, source);
   g_signal_connect(manager, "script-message-with-reply-received::notewell", G_CALLBACK(on_message),
                    &window);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, handler_name,

@@ -11,6 +11,7 @@ const listedItems = (app) =>
   app.call('main', () =>
     [...document.querySelectorAll('[data-item-id]')].map((element) => ({
       id: element.dataset.itemId,
+      from: element.dataset.from,
       text: element.textContent.replace(/\s+/g, ' ').trim(),
     })),
   );
@@ -30,7 +31,8 @@ describe('the demo', () => {
         async () => {
           const state = await app.call('main', () => location.pathname);
           const listed = state === '/dashboard' ? await listedItems(app) : [];
-          return listed.length > 0 && listed;
+          const providers = new Set(listed.map((item) => item.from));
+          return providers.has('github') && providers.has('gitlab') && listed;
         },
         { what: 'items on the dashboard', timeout: 45_000 },
       );
