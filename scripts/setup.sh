@@ -20,6 +20,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${missing[@]}" >/dev/null
 fi
 
+# The UI's build tools need Node.js 20.19 or newer (Debian 12's own nodejs is 18).
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)'; then
+  echo "setup: Node.js $(node --version) is too old; the UI build needs 20.19 or newer" >&2
+  exit 1
+fi
+
 for project in ui tests/desktop tests/browser; do
   if [ -f "$project/package-lock.json" ]; then
     (cd "$project" && npm ci --no-audit --no-fund --loglevel=error)
