@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import { setCurrentSession } from '$accounts/session/currentSession';
+import { setCurrentSession } from './session';
 import { fetchGithub } from './fetchGithub';
 import { installConfig, installFakeFetch } from './testing/fakeFetch';
 

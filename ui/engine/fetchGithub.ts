@@ -1,4 +1,4 @@
-import { currentSession } from '$accounts/session/currentSession';
+import { currentSession } from './session';
 import { config } from './config';
 
 export interface FetchGithubOptions {

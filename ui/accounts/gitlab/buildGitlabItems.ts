@@ -1,12 +1,12 @@
 import type { NotificationItem, RepositoryRef, SavedNotification } from '$engine/types';
-import { buildGitlabNotification } from './buildGitlabNotification';
+import { buildGitlabNotification, type GitlabItemContext } from './buildGitlabNotification';
 import { fetchGitlab } from './fetchGitlab';
 import { neverAnItem, newerThanItsItem } from './gitlabEvents';
 import { loadGitlabLabels } from './gitlabLabels';
 import type { GitlabEvent, ProjectEvent } from './gitlabTypes';
 import { groupGitlabEvents } from './groupGitlabEvents';
 
-export interface GitlabBuildInput {
+export interface GitlabBuildInput extends GitlabItemContext {
   /** The watched projects, in the order of the settings. */
   projects: readonly RepositoryRef[];
   stored: readonly SavedNotification[];
@@ -27,13 +27,15 @@ async function projectEvents(project: RepositoryRef): Promise<ProjectEvent[]> {
  * events or notes request, or a target in an unknown state, rejects.
  */
 export async function buildGitlabItems(input: GitlabBuildInput): Promise<NotificationItem[]> {
-  const { projects, stored, firstLoad, current } = input;
+  const { projects, stored, firstLoad, current, ...context } = input;
   if (firstLoad) await loadGitlabLabels(projects);
   const events = (await Promise.all(projects.map(projectEvents)))
     .flat()
     .filter((event) => !neverAnItem(event))
     .filter((event) => firstLoad || newerThanItsItem(event, current));
   const groups = await groupGitlabEvents(events);
-  const items = await Promise.all(groups.map((group) => buildGitlabNotification(group, stored)));
+  const items = await Promise.all(
+    groups.map((group) => buildGitlabNotification(group, stored, context)),
+  );
   return items.filter((item) => item !== undefined);
 }

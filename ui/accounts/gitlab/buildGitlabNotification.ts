@@ -1,7 +1,11 @@
 import { evaluatePriority } from '$engine/priority/evaluatePriority';
 import { gitlabPriorityFacts, type GitlabInvolvement } from '$engine/priority/priorityFacts';
-import type { NotificationItem, PreviousActivity, SavedNotification } from '$engine/types';
-import { currentSession } from '../session/currentSession';
+import type {
+  NotificationItem,
+  PreviousActivity,
+  PriorityRule,
+  SavedNotification,
+} from '$engine/types';
 import { describeGitlabEvent, gitlabPerson, type EventStory } from './describeGitlabEvent';
 import { fetchGitlab } from './fetchGitlab';
 import { eventTargetIid, isPushEvent, targetCollection } from './gitlabEvents';
@@ -81,6 +85,13 @@ function isItemAction(newest: ProjectEvent): boolean {
   return false;
 }
 
+/** What every item of one sync is built with. */
+export interface GitlabItemContext {
+  /** The signed-in GitLab user's username. */
+  me: string | undefined;
+  priorityRules: readonly PriorityRule[];
+}
+
 /**
  * One item for a group of events: the newest tells the story, the second newest (or the
  * stored description) what came before. Gives nothing for groups that never make items.
@@ -88,10 +99,10 @@ function isItemAction(newest: ProjectEvent): boolean {
 export async function buildGitlabNotification(
   group: EventGroup,
   stored: readonly SavedNotification[],
+  { me, priorityRules }: GitlabItemContext,
 ): Promise<NotificationItem | undefined> {
   const newest = group.events[0];
   if (!newest) return undefined;
-  const me = currentSession()?.gitlabUser?.login;
   const id = String(group.targetId ?? newest.id);
   const saved = stored.find((entry) => entry.id === id);
   const { target } = group;
@@ -132,5 +143,5 @@ export async function buildGitlabNotification(
   if (!(involved.assigned || involved.mentioned || involved.reviewRequested || ownTarget)) {
     item.notInvolved = true;
   }
-  return evaluatePriority(item, gitlabPriorityFacts(target, involved));
+  return evaluatePriority(item, gitlabPriorityFacts(target, involved), priorityRules);
 }

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { storage, useStorageBackend } from '$engine/storage';
 import { memoryBackend, webStorageBackend } from '$engine/storageBackend';
 import { installConfig, installFakeFetch, type RecordedRequest } from '$engine/testing/fakeFetch';
-import { setCurrentSession } from '../session/currentSession';
+import { setCurrentSession } from '$engine/session';
 import { fetchGitlab } from './fetchGitlab';
 import { refreshFailedMessage, refreshGitlabToken } from './refreshGitlabToken';
 

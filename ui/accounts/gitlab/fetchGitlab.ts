@@ -1,5 +1,5 @@
 import { config } from '$engine/config';
-import { currentSession } from '../session/currentSession';
+import { currentSession } from '$engine/session';
 import { accountKeys, storedText } from '../session/accountKeys';
 import { refreshGitlabToken } from './refreshGitlabToken';
 

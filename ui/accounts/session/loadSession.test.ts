@@ -4,7 +4,7 @@ import { fetchGithub } from '$engine/fetchGithub';
 import { useStorageBackend } from '$engine/storage';
 import { memoryBackend, webStorageBackend } from '$engine/storageBackend';
 import { installConfig, installFakeFetch, type RecordedRequest } from '$engine/testing/fakeFetch';
-import { setCurrentSession } from './currentSession';
+import { setCurrentSession } from '$engine/session';
 import { decideSession, loadSession } from './loadSession';
 import { ada, fakePageActions, grace, storeAll } from './testing';
 

@@ -7,7 +7,7 @@ import { refreshGitlabToken } from '../gitlab/refreshGitlabToken';
 import { accountKeys, storedText } from './accountKeys';
 import { githubAccountUser, gitlabAccountUser, storedUser } from './accountUser';
 import { buildSession, type StoredAccounts } from './buildSession';
-import { setCurrentSession } from './currentSession';
+import { setCurrentSession } from '$engine/session';
 import type { AppPath, PageActions } from './pageActions';
 import { protectedRoutes, signedOutRoutes, trayRoute } from './routes';
 

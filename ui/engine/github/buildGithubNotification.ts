@@ -1,4 +1,4 @@
-import { currentSession } from '$accounts/session/currentSession';
+import { currentSession } from '../session';
 import { config } from '../config';
 import { fetchGithub } from '../fetchGithub';
 import { patForRepository } from '../githubPat';
@@ -19,6 +19,7 @@ import { issueItem } from './issueItem';
 import { commitItem, releaseItem, unsupportedItem, workflowRunItem } from './otherItems';
 import { patOption } from './pagedList';
 import { pullRequestItem } from './pullRequestItem';
+import { storedPriorityRules } from '../sync/syncInputs';
 
 export function privateRepositoryMessage(fullName: string): string {
   return (
@@ -119,5 +120,6 @@ export async function buildGithubNotification(
   return evaluatePriority(
     item,
     githubPriorityFacts(rated as GithubSubjectFacts | undefined, thread.reason, viewer),
+    storedPriorityRules(),
   );
 }

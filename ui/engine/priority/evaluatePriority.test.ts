@@ -197,26 +197,17 @@ describe('priority facts', () => {
 });
 
 describe('evaluatePriority', () => {
-  beforeEach(() => useStorageBackend(memoryBackend()));
-  afterEach(() => useStorageBackend(webStorageBackend));
-
   const facts: PriorityFacts = { ...noFacts, mentioned: true };
 
-  it('rates the item with the stored rules', () => {
-    storage.set('priorities', defaultPriorityRules);
-    expect(evaluatePriority(item('commit'), facts).priority).toEqual({
+  it('rates the item with the given rules', () => {
+    expect(evaluatePriority(item('commit'), facts, defaultPriorityRules).priority).toEqual({
       label: 'You were mentioned',
       value: 4,
     });
   });
 
-  it.each([
-    ['nothing is stored', undefined],
-    ['an empty list is stored', []],
-    ['something other than a list is stored', { criteria: 'mentioned' }],
-  ])('gives no priority when %s', (_case, stored) => {
-    if (stored !== undefined) storage.set('priorities', stored);
-    const rated = evaluatePriority({ ...item(), priority: { label: 'old', value: 1 } }, facts);
+  it('drops an earlier priority when the rules give none', () => {
+    const rated = evaluatePriority({ ...item(), priority: { label: 'old', value: 1 } }, facts, []);
     expect(rated).not.toHaveProperty('priority');
   });
 });

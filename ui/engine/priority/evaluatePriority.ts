@@ -1,4 +1,3 @@
-import { storage } from '../storage';
 import type { ItemPriority, NotificationItem, PriorityRule } from '../types';
 import { criterionLabels } from './criteria';
 import { humanizeSpecifier } from './humanizeSpecifier';
@@ -61,15 +60,13 @@ export function priorityFor(
   return { label: ruleText(picked.rule), value: sum };
 }
 
-/** The rule list as stored; anything but a list counts as no rules. */
-export function storedPriorityRules(): PriorityRule[] {
-  const stored = storage.get<unknown>('priorities');
-  return Array.isArray(stored) ? (stored as PriorityRule[]) : [];
-}
-
-/** The item with the priority of the stored rules, or unchanged when it gets none. */
-export function evaluatePriority<T extends NotificationItem>(item: T, facts: PriorityFacts): T {
-  const priority = priorityFor(storedPriorityRules(), item, facts);
+/** The item with the priority the rules give it, or without priority when it gets none. */
+export function evaluatePriority<T extends NotificationItem>(
+  item: T,
+  facts: PriorityFacts,
+  rules: readonly PriorityRule[],
+): T {
+  const priority = priorityFor(rules, item, facts);
   if (priority) return { ...item, priority };
   if (item.priority === undefined) return item;
   const withoutPriority = { ...item };

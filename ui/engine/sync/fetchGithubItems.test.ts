@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setCurrentSession } from '$accounts/session/currentSession';
+import { setCurrentSession } from '../session';
 import { account, issue, secondsBefore, thread } from '../github/fixtures/githubFixtures';
 import { skippedThreads } from '../github/skippedThreads';
 import { storage } from '../storage';

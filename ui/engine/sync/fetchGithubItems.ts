@@ -1,4 +1,4 @@
-import { currentSession } from '$accounts/session/currentSession';
+import { currentSession } from '../session';
 import { buildGithubNotification } from '../github/buildGithubNotification';
 import { skippedThreads } from '../github/skippedThreads';
 import { fetchError, githubNotifications, read, settings } from '../stores';

@@ -6,7 +6,7 @@ import {
   note,
   paths,
 } from '$accounts/gitlab/fixtures/gitlabFixtures';
-import { setCurrentSession } from '$accounts/session/currentSession';
+import { setCurrentSession } from '../session';
 import { gitlabItem } from '../filters/fixtures/items';
 import { storage } from '../storage';
 import { fetchError, gitlabNotifications, read, settings } from '../stores';

@@ -1,4 +1,4 @@
-import { currentSession } from '$accounts/session/currentSession';
+import { currentSession } from '../session';
 import { buildGitlabItems } from '$accounts/gitlab/buildGitlabItems';
 import { fetchError, gitlabNotifications, read, settings } from '../stores';
 import type { NotificationItem } from '../types';
@@ -7,6 +7,7 @@ import { applyStatusRules, isMuted, mergeBuilt } from './statusRules';
 import {
   savedItemsKeys,
   storedItems,
+  storedPriorityRules,
   storedMuteLists,
   syncErrorMessage,
   type SyncRun,
@@ -18,7 +19,8 @@ import {
  */
 export async function fetchGitlabItems(run: SyncRun): Promise<NotificationItem[]> {
   const { gitlabRepos } = read(settings);
-  if (!currentSession()?.gitlabUser || gitlabRepos.length === 0) return [];
+  const me = currentSession()?.gitlabUser?.login;
+  if (me === undefined || gitlabRepos.length === 0) return [];
   const stored = storedItems(savedItemsKeys.gitlab);
   const muteLists = storedMuteLists();
   const current = read(gitlabNotifications);
@@ -30,6 +32,8 @@ export async function fetchGitlabItems(run: SyncRun): Promise<NotificationItem[]
       stored,
       firstLoad: current.length === 0,
       current,
+      me,
+      priorityRules: storedPriorityRules(),
     });
     built = applyStatusRules(items, stored, muteLists, read(settings).markClosedAsDone);
   } catch (error) {

@@ -5,7 +5,7 @@ import { firstPage, settle, workflowThread } from './fixtures/fakeProviders';
 import { setUpSync, tearDownSync, type SyncWorld } from './fixtures/syncSetup';
 import { startDashboard } from './startDashboard';
 import { createDefaultPriorityRules } from '../priority/criteria';
-import { currentSession } from '$accounts/session/currentSession';
+import { currentSession } from '../session';
 
 describe('startDashboard', () => {
   let world: SyncWorld;

@@ -1,13 +1,14 @@
 import { storage } from '../storage';
-import type { PersonFilter, RepoFilter, SavedNotification } from '../types';
+import { storageKeys } from '../storageKeys';
+import type { PersonFilter, PriorityRule, RepoFilter, SavedNotification } from '../types';
 import type { MuteLists } from './statusRules';
 
 export const syncErrorMessage =
   'An error occurred while fetching notifications. Please try to reload the page or log out and log in again.';
 
 export const savedItemsKeys = {
-  github: 'github-notifications',
-  gitlab: 'gitlab-notifications',
+  github: storageKeys.githubNotifications,
+  gitlab: storageKeys.gitlabNotifications,
 } as const;
 
 function storedList<T>(key: string): T[] {
@@ -22,9 +23,13 @@ export function storedItems(key: string): SavedNotification[] {
 /** The person and repository lists as stored, which the mute test reads. */
 export function storedMuteLists(): MuteLists {
   return {
-    persons: storedList<PersonFilter>('watched-persons'),
-    repos: storedList<RepoFilter>('watched-repos'),
+    persons: storedList<PersonFilter>(storageKeys.watchedPersons),
+    repos: storedList<RepoFilter>(storageKeys.watchedRepos),
   };
+}
+
+export function storedPriorityRules(): PriorityRule[] {
+  return storedList<PriorityRule>(storageKeys.priorities);
 }
 
 /** Whether the sync that asks may still write its results; a "refetch" supersedes it. */

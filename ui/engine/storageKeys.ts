@@ -1,0 +1,20 @@
+// Every key the UI stores under, in one table. Values are JSON texts (see storage.ts).
+export const storageKeys = {
+  settings: 'settings',
+  priorities: 'priorities',
+  typeFilters: 'type-filters',
+  watchedPersons: 'watched-persons',
+  watchedRepos: 'watched-repos',
+  githubNotifications: 'github-notifications',
+  gitlabNotifications: 'gitlab-notifications',
+  githubAccessToken: 'github-access-token',
+  githubUser: 'github-user',
+  gitlabAccessToken: 'gitlab-access-token',
+  gitlabRefreshToken: 'gitlab-refresh-token',
+  gitlabExpiresIn: 'gitlab-expires-in',
+  gitlabUrl: 'gitlab-url',
+  gitlabPat: 'gitlab-pat',
+  gitlabUser: 'gitlab-user',
+} as const;
+
+export type StorageKey = (typeof storageKeys)[keyof typeof storageKeys];
