@@ -2,7 +2,14 @@
 // that say what went wrong, so that callers can tell a refusal from a passing fault.
 
 /** No provider request may keep a sync waiting longer than this. */
-export const providerTimeoutMs = 30_000;
+export const defaultProviderTimeoutMs = 30_000;
+
+let providerTimeoutMs = defaultProviderTimeoutMs;
+
+/** Shortens the deadline for runs that inject delays on purpose (soak runs, benchmarks). */
+export function setProviderTimeout(milliseconds: number): void {
+  providerTimeoutMs = milliseconds;
+}
 
 export type ProviderFailure =
   /** The provider answered with an unsuccessful status. */
@@ -61,8 +68,8 @@ export async function timedFetch<T>(
   url: string,
   init: RequestInit,
   read: (response: Response) => Promise<T>,
-  timeoutMs: number = providerTimeoutMs,
 ): Promise<T> {
+  const timeoutMs = providerTimeoutMs;
   const controller = new AbortController();
   let timer: ReturnType<typeof setTimeout> | undefined;
   const deadline = new Promise<never>((_, reject) => {
