@@ -72,15 +72,56 @@ describe('fetchGithub result', () => {
   ] as const)('%s answered %i', async (method, status, outcome) => {
     installFakeFetch(() => ({ status, body: { login: 'ada' } }));
     const call = fetchGithub('user', { method });
-    if ('rejects' in outcome) await expect(call).rejects.toThrow(new Error(outcome.rejects));
-    else await expect(call).resolves.toEqual(outcome.resolves);
+    if ('rejects' in outcome) {
+      await expect(call).rejects.toMatchObject({ kind: 'status', message: outcome.rejects });
+    } else await expect(call).resolves.toEqual(outcome.resolves);
   });
 
   test('a transport failure fails every method, PATCH included', async () => {
     installFakeFetch(() => new TypeError('Failed to fetch'));
-    await expect(fetchGithub('user')).rejects.toThrow('Failed to fetch');
-    await expect(fetchGithub('notifications/threads/1', { method: 'PATCH' })).rejects.toThrow(
-      'Failed to fetch',
+    await expect(fetchGithub('user')).rejects.toMatchObject({ kind: 'network' });
+    await expect(fetchGithub('notifications/threads/1', { method: 'PATCH' })).rejects.toMatchObject(
+      { kind: 'network' },
     );
+  });
+
+  test('a body that is not JSON is a malformed answer, not a transport failure', async () => {
+    vi.stubGlobal('fetch', async () => new Response('{"login": "ad', { status: 200 }));
+    await expect(fetchGithub('user')).rejects.toMatchObject({ kind: 'malformed' });
+  });
+
+  test('an exhausted rate limit is told apart from a refusal', async () => {
+    vi.stubGlobal(
+      'fetch',
+      async () => new Response('{}', { status: 403, headers: { 'X-RateLimit-Remaining': '0' } }),
+    );
+    await expect(fetchGithub('user')).rejects.toMatchObject({ status: 403, rateLimited: true });
+  });
+
+  test('a request that never ends fails after 30 seconds and is aborted', async () => {
+    vi.useFakeTimers();
+    let signal: AbortSignal | undefined;
+    vi.stubGlobal('fetch', (_url: string, init: RequestInit) => {
+      signal = init.signal ?? undefined;
+      return new Promise(() => {});
+    });
+    const call = expect(fetchGithub('user')).rejects.toMatchObject({ kind: 'timeout' });
+    await vi.advanceTimersByTimeAsync(30_000);
+    await call;
+    expect(signal?.aborted).toBe(true);
+    vi.useRealTimers();
+  });
+});
+
+describe('fetchGithub credentials', () => {
+  test('go to the configured API only, never to another host named in an answer', async () => {
+    const { requests } = installFakeFetch(() => ({ status: 200, body: {} }));
+    setCurrentSession(signedIn);
+    await fetchGithub('http://github-api.test/repos/o/r/issues/1');
+    await fetchGithub('https://elsewhere.test/repos/o/r/issues/1', { pat: 'p4t' });
+    expect(requests.map((request) => request.headers.Authorization)).toEqual([
+      'Bearer session-token',
+      undefined,
+    ]);
   });
 });

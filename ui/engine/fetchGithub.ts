@@ -1,5 +1,6 @@
 import { currentSession } from './session';
 import { config } from './config';
+import { readJson, sameOrigin, statusError, timedFetch } from './providerRequest';
 
 export interface FetchGithubOptions {
   /** OAuth access token to use instead of the session's. */
@@ -32,27 +33,27 @@ function authorization(options: FetchGithubOptions): string {
 
 /**
  * The UI's only way to GitHub. Resolves with the parsed body of a 200 answer and with
- * undefined for any other successful status; rejects with the decimal status as message
- * otherwise. A "PATCH" is never judged by its status. Transport failures propagate.
+ * undefined for any other successful status; rejects with a `ProviderError` otherwise (its
+ * message is the decimal status for an HTTP failure). A "PATCH" is never judged by its
+ * status. Every request has a deadline. Credentials go only to the configured API: an
+ * absolute address elsewhere is requested without them.
  */
 export async function fetchGithub<T = unknown>(
   path: string,
   options: FetchGithubOptions = {},
 ): Promise<T | undefined> {
   const method = options.method ?? 'GET';
-  const init: RequestInit = {
-    method,
-    headers: {
-      Accept: 'application/vnd.github+json',
-      Authorization: authorization(options),
-    },
-  };
+  const url = githubUrl(path);
+  const headers: Record<string, string> = { Accept: 'application/vnd.github+json' };
+  if (sameOrigin(url, config('GITHUB_API_URL'))) headers.Authorization = authorization(options);
+  const init: RequestInit = { method, headers };
   if (options.body !== undefined) init.body = JSON.stringify(options.body);
   if (options.noCache) init.cache = 'no-store';
 
-  const response = await fetch(githubUrl(path), init);
-  if (method === 'PATCH') return undefined;
-  if (!response.ok) throw new Error(String(response.status));
-  if (response.status !== 200) return undefined;
-  return (await response.json()) as T;
+  return timedFetch(url, init, async (response) => {
+    if (method === 'PATCH') return undefined;
+    if (!response.ok) throw statusError(response);
+    if (response.status !== 200) return undefined;
+    return readJson<T>(response);
+  });
 }

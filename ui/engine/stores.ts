@@ -1,6 +1,7 @@
 // Shared state of a page. Each store notifies its subscribers at once with the current
 // value and again after every change.
-import { get, writable, type Readable, type Writable } from 'svelte/store';
+import { derived, get, writable, type Readable, type Writable } from 'svelte/store';
+import { mergeProviders } from './items/mergeProviders';
 import type {
   NotificationItem,
   PersonFilter,
@@ -49,8 +50,11 @@ export const settings: Writable<Settings> = writable(createDefaultSettings());
 export const theme: Writable<ResolvedTheme> = writable('light');
 export const githubNotifications: Writable<NotificationItem[]> = writable([]);
 export const gitlabNotifications: Writable<NotificationItem[]> = writable([]);
-export const allNotifications: Writable<NotificationItem[]> = writable([]);
-export const filteredNotifications: Writable<NotificationItem[]> = writable([]);
+/** The items of the providers in view, merged. */
+export const allNotifications: Readable<NotificationItem[]> = derived(
+  [githubNotifications, gitlabNotifications, settings],
+  ([$github, $gitlab, $settings]) => mergeProviders($github, $gitlab, $settings),
+);
 export const typeFilters: Writable<TypeFilter[]> = writable(createDefaultTypeFilters());
 export const watchedPersons: Writable<PersonFilter[]> = writable([]);
 export const watchedRepos: Writable<RepoFilter[]> = writable([]);
@@ -68,8 +72,6 @@ export function resetStores(): void {
   theme.set('light');
   githubNotifications.set([]);
   gitlabNotifications.set([]);
-  allNotifications.set([]);
-  filteredNotifications.set([]);
   typeFilters.set(createDefaultTypeFilters());
   watchedPersons.set([]);
   watchedRepos.set([]);

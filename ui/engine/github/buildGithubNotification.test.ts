@@ -1,10 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createDefaultPriorityRules } from '../priority/criteria';
-import { storage } from '../storage';
-import { fetchError, read, settings } from '../stores';
 import type { ItemStatus, SavedNotification } from '../types';
-import { buildGithubNotification } from './buildGithubNotification';
-import { setUpBuilder, tearDownBuilder } from './fixtures/builderSetup';
+import { buildItem, buildOutcome, setUpBuilder, tearDownBuilder } from './fixtures/builderSetup';
 import {
   account,
   commit,
@@ -16,7 +13,6 @@ import {
   thread,
   type FakeGithub,
 } from './fixtures/githubFixtures';
-import { skippedThreads } from './skippedThreads';
 
 vi.mock('../fetchGithub', () => ({ fetchGithub: vi.fn() }));
 
@@ -47,21 +43,26 @@ describe('buildGithubNotification', () => {
   afterEach(tearDownBuilder);
 
   describe('common part', () => {
-    it.each<[string, boolean, ItemStatus | undefined, ItemStatus]>([
-      ['a pinned item stays pinned on an unread thread', true, 'pinned', 'pinned'],
-      ['a done item comes back unread on an unread thread', true, 'done', 'unread'],
-      ['a read thread keeps the stored status', false, 'done', 'done'],
-      ['a read thread with nothing stored is unread', false, undefined, 'unread'],
-    ])('%s', async (_case, unread, stored, expected) => {
+    const updated = '2024-05-01T10:30:00Z';
+    it.each<[string, boolean, ItemStatus | undefined, string, ItemStatus]>([
+      ['a pinned item stays pinned on an unread thread', true, 'pinned', updated, 'pinned'],
+      ['a done item with new activity comes back unread', true, 'done', 'earlier', 'unread'],
+      ['a read thread keeps the stored status', false, 'done', 'earlier', 'done'],
+      ['a read thread with nothing stored is unread', false, undefined, updated, 'unread'],
+      // GitHub still flags the thread unread when the item was made done on arrival, or when
+      // marking it read never reached GitHub: without new activity the decision holds.
+      ['a done item without new activity stays done', true, 'done', updated, 'done'],
+      ['a read item without new activity stays read', true, 'read', updated, 'read'],
+    ])('%s', async (_case, unread, stored, time, expected) => {
       github.answer(commitUrl, commit());
-      const entries = stored ? [saved({ status: stored })] : [];
-      const item = await buildGithubNotification(commitThread({ unread }), entries, false);
+      const entries = stored ? [saved({ status: stored, time })] : [];
+      const item = await buildItem(commitThread({ unread }), entries);
       expect(item?.status).toBe(expected);
     });
 
     it('keeps the stored mute flag', async () => {
       github.answer(commitUrl, commit());
-      const item = await buildGithubNotification(commitThread(), [saved({ muted: true })], false);
+      const item = await buildItem(commitThread(), [saved({ muted: true })]);
       expect(item?.muted).toBe(true);
     });
 
@@ -72,13 +73,11 @@ describe('buildGithubNotification', () => {
     ])(
       'chooses the token for %s, for the subject and its lookups',
       async (_case, isPrivate, owner, pat) => {
-        settings.update((value) => ({
-          ...value,
-          pats: [{ owner, token: 'github_pat_org' }],
-        }));
         github.answer(issueUrl, issue({ created_at: secondsBefore(60), comments: 1 }));
         github.list(`${issueUrl}/comments`, [issueComment()]);
-        await buildGithubNotification(thread({ repository: { private: isPrivate } }), [], false);
+        await buildItem(thread({ repository: { private: isPrivate } }), [], {
+          pats: [{ owner, token: 'github_pat_org' }],
+        });
         expect(github.requests).toHaveLength(2);
         for (const request of github.requests) {
           expect(request.options).toEqual(pat ? { pat } : {});
@@ -87,31 +86,37 @@ describe('buildGithubNotification', () => {
     );
 
     it.each([
-      ['404 from a public repository', false, 404],
-      ['403 from a private repository', true, 403],
-      ['500', false, 500],
-    ])(
-      'reports a failing subject request (%s) as a private repository',
-      async (_case, isPrivate, status) => {
-        github.fail(issueUrl, status);
-        const item = await buildGithubNotification(
-          thread({ repository: { private: isPrivate } }),
-          [],
-          false,
-        );
-        expect(item).toBeUndefined();
-        expect(read(fetchError)).toBe(
-          'At least one notification comes from a private repository (octo-org/Hello-World) for which you have not configured a Personal Access Token. Please go to GitHub settings and scroll down.',
-        );
-        expect(skippedThreads.size).toBe(0);
-      },
-    );
+      ['404', 404],
+      ['500', 500],
+    ])('gives a failing subject request (%s) back as a failed outcome', async (_case, status) => {
+      github.fail(issueUrl, status);
+      expect(await buildOutcome(thread())).toMatchObject({
+        kind: 'failed',
+        subjectRequest: true,
+        error: { status },
+      });
+    });
+
+    it('gives back a subject that is not an object as a failed outcome', async () => {
+      github.answer(issueUrl, 'not an issue');
+      expect(await buildOutcome(thread())).toMatchObject({ kind: 'failed', subjectRequest: true });
+    });
+
+    it('gives back a failing lookup as a failed outcome instead of rejecting', async () => {
+      github.answer(issueUrl, issue({ created_at: secondsBefore(600), comments: 1 }));
+      github.fail(`${issueUrl}/comments?per_page=100&page=1`, 403);
+      expect(await buildOutcome(thread())).toMatchObject({
+        kind: 'failed',
+        subjectRequest: false,
+        error: { status: 403 },
+      });
+    });
   });
 
   describe('commits and releases', () => {
     it('tells a commit by its GitHub account', async () => {
       github.answer(commitUrl, commit());
-      expect(await buildGithubNotification(commitThread(), [], false)).toMatchObject({
+      expect(await buildItem(commitThread(), [])).toMatchObject({
         title: 'Fix all the bugs',
         author: { login: 'monalisa', bot: false },
         description: '*made a commit*',
@@ -123,13 +128,13 @@ describe('buildGithubNotification', () => {
 
     it('names the git author of a commit without a GitHub account', async () => {
       github.answer(commitUrl, commit({ author: null }));
-      const item = await buildGithubNotification(commitThread(), [], false);
+      const item = await buildItem(commitThread(), []);
       expect(item?.author).toEqual({ login: 'Monalisa Octocat' });
     });
 
     it('gives a commit every time, even when its description is the stored one', async () => {
       github.answer(commitUrl, commit());
-      const item = await buildGithubNotification(commitThread(), [saved({})], false);
+      const item = await buildItem(commitThread(), [saved({})]);
       expect(item?.description).toBe('*made a commit*');
       expect(item).not.toHaveProperty('previously');
     });
@@ -146,10 +151,9 @@ describe('buildGithubNotification', () => {
       ],
     ])('tells %s with its tag', async (_case, prerelease, labels) => {
       github.answer(releaseUrl, release({ prerelease }));
-      const item = await buildGithubNotification(
+      const item = await buildItem(
         thread({ subject: { title: 'v1.0.0', url: releaseUrl, type: 'Release' } }),
         [],
-        false,
       );
       expect(item).toMatchObject({
         author: { login: 'release-bot[bot]', bot: true },
@@ -160,6 +164,15 @@ describe('buildGithubNotification', () => {
         type: 'release',
       });
     });
+  });
+
+  it('tells a release whose author account was deleted', async () => {
+    github.answer(releaseUrl, release({ author: null }));
+    const item = await buildItem(
+      thread({ subject: { title: 'v1.0.0', url: releaseUrl, type: 'Release' } }),
+    );
+    expect(item).toMatchObject({ description: 'made a release', type: 'release' });
+    expect(item).not.toHaveProperty('author');
   });
 
   describe('workflow runs and other subjects', () => {
@@ -183,10 +196,9 @@ describe('buildGithubNotification', () => {
     ])(
       'reads a workflow run with %s',
       async (_case, title, itemTitle, description, icon, branch) => {
-        const item = await buildGithubNotification(
+        const item = await buildItem(
           thread({ subject: { title, url: null, type: 'CheckSuite' } }),
           [],
-          false,
         );
         expect(item).toMatchObject({
           title: itemTitle,
@@ -201,10 +213,9 @@ describe('buildGithubNotification', () => {
     );
 
     it('shows a subject type it does not support', async () => {
-      const item = await buildGithubNotification(
+      const item = await buildItem(
         thread({ subject: { title: 'Alert', url: null, type: 'RepositoryVulnerabilityAlert' } }),
         [],
-        false,
       );
       expect(item).toMatchObject({
         description: "'RepositoryVulnerabilityAlert' notifications are not yet fully supported",
@@ -223,7 +234,7 @@ describe('buildGithubNotification', () => {
 
     it('tells the latest entry, quoting its text as it is', async () => {
       github.answer('graphql', discussionSearch());
-      expect(await buildGithubNotification(discussionThread(), [], false)).toMatchObject({
+      expect(await buildItem(discussionThread(), [])).toMatchObject({
         number: 42,
         url: 'https://github.com/octo-org/Hello-World/discussions/42#discussioncomment-5003',
         author: {
@@ -243,7 +254,7 @@ describe('buildGithubNotification', () => {
       node.comments.edges = [];
       node.isAnswered = true;
       github.answer('graphql', answer);
-      const item = await buildGithubNotification(discussionThread(), [], false);
+      const item = await buildItem(discussionThread(), []);
       expect(item).toMatchObject({
         url: 'https://github.com/octo-org/Hello-World/discussions/42',
         description: 'New activity on discussion',
@@ -258,35 +269,34 @@ describe('buildGithubNotification', () => {
         description: '*commented*: _That worked_for me_',
         previously: saved({ description: 'older' }),
       });
-      const item = await buildGithubNotification(discussionThread(), [stored], false);
+      const item = await buildItem(discussionThread(), [stored]);
       expect(item?.previously).toEqual(stored.previously);
     });
 
-    it('gives nothing when the discussion is not found, and does not skip the thread', async () => {
+    it('tells a discussion that is not found apart from a thread with nothing new', async () => {
       github.answer('graphql', { data: { search: { edges: [] } } });
-      expect(await buildGithubNotification(discussionThread(), [], false)).toBeUndefined();
-      expect(skippedThreads.size).toBe(0);
+      expect(await buildOutcome(discussionThread())).toEqual({ kind: 'not-found' });
     });
   });
 
   describe('priority', () => {
-    it('weighs the item with the stored rules, the subject and the reason', async () => {
-      storage.set('priorities', createDefaultPriorityRules());
+    const priorityRules = createDefaultPriorityRules();
+
+    it('weighs the item with the rules, the subject and the reason', async () => {
       github.answer(issueUrl, issue({ created_at: secondsBefore(1), assignees: [account('me')] }));
-      const item = await buildGithubNotification(thread({ reason: 'mention' }), [], false);
+      const item = await buildItem(thread({ reason: 'mention' }), [], { priorityRules });
       expect(item?.priority).toEqual({ label: 'You were mentioned', value: 12 });
     });
 
     it('weighs a commit by its type', async () => {
-      storage.set('priorities', createDefaultPriorityRules());
       github.answer(commitUrl, commit());
-      const item = await buildGithubNotification(commitThread(), [], false);
+      const item = await buildItem(commitThread(), [], { priorityRules });
       expect(item?.priority).toEqual({ label: 'Type is "commit"', value: -2 });
     });
 
-    it('gives no priority without stored rules', async () => {
+    it('gives no priority without rules', async () => {
       github.answer(commitUrl, commit());
-      const item = await buildGithubNotification(commitThread({ reason: 'mention' }), [], false);
+      const item = await buildItem(commitThread({ reason: 'mention' }), []);
       expect(item).not.toHaveProperty('priority');
     });
   });

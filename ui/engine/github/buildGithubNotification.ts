@@ -1,12 +1,10 @@
-import { currentSession } from '../session';
-import { config } from '../config';
 import { fetchGithub } from '../fetchGithub';
 import { patForRepository } from '../githubPat';
 import { evaluatePriority } from '../priority/evaluatePriority';
 import { githubPriorityFacts, type GithubSubjectFacts } from '../priority/priorityFacts';
-import { fetchError, read, settings } from '../stores';
+import { ProviderError } from '../providerRequest';
 import type { ItemStatus, NotificationItem, SavedNotification } from '../types';
-import type { BaseItem, BuildContext } from './buildContext';
+import type { BaseItem, BuildContext, ThreadOutcome, ThreadRequest } from './buildContext';
 import { discussionItem } from './discussionItem';
 import type {
   GithubCommit,
@@ -19,7 +17,6 @@ import { issueItem } from './issueItem';
 import { commitItem, releaseItem, unsupportedItem, workflowRunItem } from './otherItems';
 import { patOption } from './pagedList';
 import { pullRequestItem } from './pullRequestItem';
-import { storedPriorityRules } from '../sync/syncInputs';
 
 export function privateRepositoryMessage(fullName: string): string {
   return (
@@ -28,13 +25,24 @@ export function privateRepositoryMessage(fullName: string): string {
   );
 }
 
-function itemStatus(thread: GithubThread, saved: SavedNotification | undefined): ItemStatus {
+/**
+ * The status a rebuilt thread takes. A pin always holds; while the thread has no activity
+ * after the stored record, the stored status holds too, whatever GitHub's unread flag says
+ * (a mark-read that never reached GitHub, an item made done on arrival). New activity makes
+ * an unread thread unread again.
+ */
+export function itemStatus(thread: GithubThread, saved: SavedNotification | undefined): ItemStatus {
   if (saved?.status === 'pinned') return 'pinned';
+  if (saved && saved.time === thread.updated_at) return saved.status;
   if (thread.unread) return 'unread';
   return saved?.status ?? 'unread';
 }
 
-function baseItem(thread: GithubThread, saved: SavedNotification | undefined): BaseItem {
+function baseItem(
+  thread: GithubThread,
+  saved: SavedNotification | undefined,
+  webUrl: string,
+): BaseItem {
   return {
     id: thread.id,
     from: 'github',
@@ -46,7 +54,7 @@ function baseItem(thread: GithubThread, saved: SavedNotification | undefined): B
       id: thread.repository.id,
       url: thread.repository.html_url,
       namespace: thread.repository.full_name,
-      domain: new URL(config('GITHUB_WEB_URL')).host,
+      domain: new URL(webUrl).host,
     },
     ownerAvatar: thread.repository.owner.avatar_url,
   };
@@ -82,44 +90,59 @@ async function completeItem(
     case 'Discussion':
       return { item: await discussionItem(context) };
     case 'CheckSuite':
-      return { item: workflowRunItem(thread, base) };
+      return { item: workflowRunItem(thread, base, context.inputs.webUrl) };
     default:
       return { item: unsupportedItem(thread, base) };
   }
 }
 
-/**
- * Turns one notification thread into an item, or into nothing when the thread shows
- * nothing new. A failing subject request is reported in `fetchError` and gives nothing, so
- * the thread is tried again next time; any other failing request rejects.
- */
-export async function buildGithubNotification(
-  thread: GithubThread,
-  stored: readonly SavedNotification[],
-  firstLoad: boolean,
-): Promise<NotificationItem | undefined> {
+const isObject = (value: unknown) => typeof value === 'object' && value !== null;
+
+async function buildThread(thread: GithubThread, request: ThreadRequest): Promise<ThreadOutcome> {
+  const { stored, shown, inputs } = request;
   const saved = stored.find((entry) => entry.id === thread.id);
-  const pat = patForRepository(thread.repository, read(settings).pats);
+  const pat = patForRepository(thread.repository, inputs.pats);
 
   let subject: unknown;
   if (thread.subject.url) {
     try {
       subject = await fetchGithub(thread.subject.url, patOption(pat));
-    } catch {
-      // GitHub answers 404 for a private repository the token cannot read, so whatever the
-      // status, the message names the likeliest cause.
-      fetchError.set(privateRepositoryMessage(thread.repository.full_name));
-      return undefined;
+      if (!isObject(subject)) throw new ProviderError('malformed');
+    } catch (error) {
+      return { kind: 'failed', error, subjectRequest: true };
     }
   }
 
-  const context: BuildContext = { thread, base: baseItem(thread, saved), saved, firstLoad, pat };
+  const context: BuildContext = {
+    thread,
+    base: baseItem(thread, saved, inputs.webUrl),
+    saved,
+    shown,
+    inputs,
+    pat,
+  };
   const { item, rated } = await completeItem(subject, context);
-  if (!item) return undefined;
-  const viewer = currentSession()?.githubUser?.login;
-  return evaluatePriority(
-    item,
-    githubPriorityFacts(rated as GithubSubjectFacts | undefined, thread.reason, viewer),
-    storedPriorityRules(),
+  if (!item) return { kind: thread.subject.type === 'Discussion' ? 'not-found' : 'nothing-new' };
+  const facts = githubPriorityFacts(
+    rated as GithubSubjectFacts | undefined,
+    thread.reason,
+    inputs.viewer,
   );
+  return { kind: 'item', item: evaluatePriority(item, facts, inputs.priorityRules) };
+}
+
+/**
+ * Turns one notification thread into an item, or tells why it gives none. Never rejects: a
+ * failing request or an answer that cannot be read is a `failed` outcome of this thread
+ * alone.
+ */
+export async function buildGithubNotification(
+  thread: GithubThread,
+  request: ThreadRequest,
+): Promise<ThreadOutcome> {
+  try {
+    return await buildThread(thread, request);
+  } catch (error) {
+    return { kind: 'failed', error, subjectRequest: false };
+  }
 }

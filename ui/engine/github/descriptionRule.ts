@@ -1,22 +1,26 @@
-import type { PreviousActivity, SavedNotification } from '../types';
+import type { NotificationItem, PreviousActivity, SavedNotification } from '../types';
 
 /**
- * Whether a rebuilt issue or pull request shows nothing new. On the first load a stored
- * description does not count, so every thread gets its item again.
+ * Whether a rebuilt issue or pull request shows nothing new: it tells the story the stored
+ * record tells while that story is on screen. Without a shown item (a first load, a thread
+ * that failed or left the list) every thread gets its item again.
  */
 export function showsNothingNew(
   description: string,
   saved: SavedNotification | undefined,
-  firstLoad: boolean,
+  shown: NotificationItem | undefined,
 ): boolean {
-  return description === '' || (!firstLoad && saved?.description === description);
+  return description === '' || (shown !== undefined && saved?.description === description);
 }
 
-/** The stored record becomes the history once the description changes; so history nests. */
+/** The stored record becomes the history once the description changes; one level is kept. */
 export function previousActivity(
   saved: SavedNotification | undefined,
   description: string,
 ): PreviousActivity | undefined {
   if (!saved) return undefined;
-  return saved.description !== description ? saved : saved.previously;
+  if (saved.description === description) return saved.previously;
+  const previous: PreviousActivity = { ...saved };
+  delete previous.previously;
+  return previous;
 }

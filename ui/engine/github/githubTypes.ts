@@ -80,7 +80,7 @@ export interface GithubRelease {
   html_url: string;
   tag_name: string;
   prerelease: boolean;
-  author: GithubAccount;
+  author: GithubAccount | null;
 }
 
 export interface GithubComment {

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { item as shownItem } from '../filters/fixtures/items';
 import type { SavedNotification } from '../types';
-import { buildGithubNotification } from './buildGithubNotification';
-import { setUpBuilder, tearDownBuilder } from './fixtures/builderSetup';
+import { buildItem, buildOutcome, setUpBuilder, tearDownBuilder } from './fixtures/builderSetup';
 import {
   account,
   issue,
@@ -11,7 +11,6 @@ import {
   type FakeGithub,
 } from './fixtures/githubFixtures';
 import type { GithubIssue } from './githubTypes';
-import { skippedThreads } from './skippedThreads';
 
 vi.mock('../fetchGithub', () => ({ fetchGithub: vi.fn() }));
 
@@ -42,9 +41,12 @@ describe('issue items', () => {
   });
   afterEach(tearDownBuilder);
 
-  function build(subject: GithubIssue, stored: SavedNotification[] = [], firstLoad = false) {
+  // An item of this thread on screen: a description equal to the stored one is nothing new.
+  const onScreen = { shown: shownItem({ id: '9876543210' }) };
+
+  function build(subject: GithubIssue, stored: SavedNotification[] = [], shown = true) {
     github.answer(issueUrl, subject);
-    return buildGithubNotification(thread(), stored, firstLoad);
+    return buildItem(thread(), stored, shown ? onScreen : {});
   }
 
   it('tells an issue opened 10 s before the update, with every issue field', async () => {
@@ -75,10 +77,27 @@ describe('issue items', () => {
     });
   });
 
-  it('gives nothing for an issue opened 40 s before without comments, and skips the thread', async () => {
-    expect(await build(issue({ created_at: secondsBefore(40) }))).toBeUndefined();
-    expect(skippedThreads.has('9876543210')).toBe(true);
-  });
+  // Activity that leaves no trace (an assignment, a label) still gives an item, told by the
+  // latest activity known; once shown, the same story is nothing new.
+  it.each([
+    ['open', { created_at: secondsBefore(40) }, 'octocat', '*opened* this issue'],
+    [
+      'closed',
+      { state: 'closed', closed_at: secondsBefore(600), closed_by: account('maintainer') },
+      'maintainer',
+      '*closed* this issue',
+    ],
+  ] as const)(
+    'tells an %s issue without activity in the window by its latest known activity',
+    async (_state, patch, author, description) => {
+      const item = await build(issue(patch));
+      expect(item).toMatchObject({ author: { login: author }, description });
+      github.answer(issueUrl, issue(patch));
+      expect(await buildOutcome(thread(), [saved(description)], onScreen)).toEqual({
+        kind: 'nothing-new',
+      });
+    },
+  );
 
   it.each([
     ['completed', 'completed-issue'],
@@ -125,32 +144,32 @@ describe('issue items', () => {
 
   it('fails when the comments request fails', async () => {
     github.fail(`${commentsUrl}?per_page=100&page=1`, 500);
-    await expect(build(issue({ created_at: secondsBefore(60), comments: 1 }))).rejects.toThrow(
-      '500',
-    );
+    github.answer(issueUrl, issue({ created_at: secondsBefore(60), comments: 1 }));
+    expect(await buildOutcome(thread())).toMatchObject({ kind: 'failed', error: { status: 500 } });
   });
 
   describe('description rule and history', () => {
     const opened = () => issue({ created_at: secondsBefore(1) });
 
-    it('skips a thread whose description did not change', async () => {
-      expect(await build(opened(), [saved('*opened* this issue')])).toBeUndefined();
-      expect(skippedThreads.has('9876543210')).toBe(true);
+    it('gives nothing new while the same story is on screen', async () => {
+      github.answer(issueUrl, opened());
+      expect(await buildOutcome(thread(), [saved('*opened* this issue')], onScreen)).toEqual({
+        kind: 'nothing-new',
+      });
     });
 
-    it('still gives the item on the first load, keeping the older history', async () => {
+    // A thread that failed on the first load, or that left the fetched window, is not on
+    // screen: its stored story must not keep it away.
+    it('gives the item when nothing is on screen, keeping the older history', async () => {
       const older = saved('*commented*: _hi_');
-      const item = await build(opened(), [saved('*opened* this issue', older)], true);
+      const item = await build(opened(), [saved('*opened* this issue', older)], false);
       expect(item?.previously).toEqual(older);
-      expect(skippedThreads.size).toBe(0);
     });
 
-    it('nests the stored record as history when the description changed', async () => {
-      const older = saved('*opened* this issue');
-      const stored = saved('*commented*: _hi_', older);
+    it('keeps one level of history: the stored record without its own history', async () => {
+      const stored = saved('*commented*: _hi_', saved('*opened* this issue'));
       const item = await build(opened(), [stored]);
-      expect(item?.previously).toEqual(stored);
-      expect(item?.previously?.previously).toEqual(older);
+      expect(item?.previously).toEqual(saved('*commented*: _hi_'));
     });
 
     it('has no history when nothing was stored', async () => {

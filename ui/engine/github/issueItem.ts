@@ -25,8 +25,21 @@ async function issueActivity(
     };
   }
   // No window here: the newest comment is the best account of the thread's news.
-  if (issue.comments !== 0) return latestComment(issue.comments_url, issue.comments, context.pat);
-  return undefined;
+  if (issue.comments !== 0) {
+    const comment = await latestComment(issue.comments_url, issue.comments, context.pat);
+    if (comment) return comment;
+  }
+  // Activity that leaves no trace here (an assignment, a label) is told by the latest
+  // activity known, so that the thread still gets an item.
+  return issue.state === 'closed'
+    ? {
+        ...(issue.closed_by && { author: personFromAccount(issue.closed_by) }),
+        description: '*closed* this issue',
+      }
+    : {
+        ...(issue.user && { author: personFromAccount(issue.user) }),
+        description: '*opened* this issue',
+      };
 }
 
 export async function issueItem(

@@ -3,7 +3,6 @@ import type { BuildContext } from './buildContext';
 import { previousActivity, showsNothingNew } from './descriptionRule';
 import type { GithubIssueLike } from './githubTypes';
 import { personFromAccount } from './person';
-import { skippedThreads } from './skippedThreads';
 
 /** The latest activity on an issue or a pull request, as its card tells it. */
 export interface SubjectActivity {
@@ -12,10 +11,7 @@ export interface SubjectActivity {
   url?: string;
 }
 
-/**
- * The item of an issue or a pull request from its latest activity; undefined (and the thread
- * skipped) when that shows nothing new.
- */
+/** The item of an issue or a pull request from its latest activity; undefined when nothing is new. */
 export function issueLikeItem(
   subject: GithubIssueLike,
   activity: SubjectActivity | undefined,
@@ -24,10 +20,7 @@ export function issueLikeItem(
   type: ItemType,
 ): NotificationItem | undefined {
   const description = activity?.description ?? '';
-  if (showsNothingNew(description, context.saved, context.firstLoad)) {
-    skippedThreads.add(context.thread.id);
-    return undefined;
-  }
+  if (showsNothingNew(description, context.saved, context.shown)) return undefined;
   const item: NotificationItem = {
     ...context.base,
     description,

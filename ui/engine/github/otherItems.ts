@@ -1,4 +1,3 @@
-import { config } from '../config';
 import type { NotificationItem } from '../types';
 import type { BaseItem } from './buildContext';
 import { parseWorkflowRun, workflowIcon } from './checkSuite';
@@ -22,7 +21,8 @@ export function releaseItem(release: GithubRelease, base: BaseItem): Notificatio
   if (release.prerelease) labels.push({ name: 'pre-release', color: 'FFA723' });
   return {
     ...base,
-    author: personFromAccount(release.author),
+    // A deleted account leaves a release without author.
+    ...(release.author && { author: personFromAccount(release.author) }),
     description: 'made a release',
     icon: 'release',
     labels,
@@ -31,14 +31,18 @@ export function releaseItem(release: GithubRelease, base: BaseItem): Notificatio
   };
 }
 
-export function workflowRunItem(thread: GithubThread, base: BaseItem): NotificationItem {
+export function workflowRunItem(
+  thread: GithubThread,
+  base: BaseItem,
+  webUrl: string,
+): NotificationItem {
   const { name, outcome, branch } = parseWorkflowRun(thread.subject.title);
   return {
     ...base,
     title: `${name} for ${branch}`,
     description: `Workflow run ${outcome}`,
     icon: workflowIcon(thread.subject.title),
-    url: `${config('GITHUB_WEB_URL')}/${thread.repository.full_name}/pull/${branch}`,
+    url: `${webUrl}/${thread.repository.full_name}/pull/${branch}`,
     type: 'workflow',
   };
 }

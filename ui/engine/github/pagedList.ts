@@ -1,6 +1,10 @@
 import { fetchGithub } from '../fetchGithub';
+import { ProviderError } from '../providerRequest';
 
 const pageSize = 100;
+// A list longer than this many pages is read no further: a server that always answers full
+// pages must not keep a sync requesting for ever.
+export const maxPages = 10;
 
 export function patOption(pat: string | undefined): { pat?: string } {
   return pat ? { pat } : {};
@@ -12,7 +16,11 @@ function pageUrl(url: string, page: number): string {
 }
 
 async function fetchPage<T>(url: string, page: number, pat: string | undefined): Promise<T[]> {
-  return (await fetchGithub<T[]>(pageUrl(url, page), patOption(pat))) ?? [];
+  const entries = await fetchGithub<unknown>(pageUrl(url, page), patOption(pat));
+  if (entries === undefined) return [];
+  if (!Array.isArray(entries)) throw new ProviderError('malformed');
+  // Entries are read field by field afterwards; anything but an object is dropped here.
+  return entries.filter((entry) => typeof entry === 'object' && entry !== null) as T[];
 }
 
 /**
@@ -37,9 +45,10 @@ export async function lastEntryOfUncounted<T>(
   pat: string | undefined,
 ): Promise<T | undefined> {
   let last: T | undefined;
-  for (let page = 1; ; page++) {
+  for (let page = 1; page <= maxPages; page++) {
     const entries = await fetchPage<T>(url, page, pat);
     last = entries.at(-1) ?? last;
-    if (entries.length < pageSize) return last;
+    if (entries.length < pageSize) break;
   }
+  return last;
 }

@@ -1,9 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { fetchGithub } from '../fetchGithub';
-import { githubNotifications } from '../stores';
 import type { NotificationItem } from '../types';
-import { buildGithubNotification } from './buildGithubNotification';
-import { setUpBuilder, tearDownBuilder } from './fixtures/builderSetup';
+import { buildItem, buildOutcome, setUpBuilder, tearDownBuilder } from './fixtures/builderSetup';
 import {
   account,
   issueComment,
@@ -16,7 +14,6 @@ import {
   type FakeGithub,
 } from './fixtures/githubFixtures';
 import type { GithubPullRequest } from './githubTypes';
-import { skippedThreads } from './skippedThreads';
 
 vi.mock('../fetchGithub', () => ({ fetchGithub: vi.fn() }));
 
@@ -40,9 +37,14 @@ describe('pull request items', () => {
   });
   afterEach(tearDownBuilder);
 
+  let shown: NotificationItem | undefined;
+  beforeEach(() => {
+    shown = undefined;
+  });
+
   function build(subject: GithubPullRequest, reason = 'subscribed') {
     github.answer(pullUrl, subject);
-    return buildGithubNotification(pullThread(reason), [], false);
+    return buildItem(pullThread(reason), [], shown ? { shown } : {});
   }
 
   /** Every lookup finds one entry, each `seconds` before the update (negative: after). */
@@ -156,12 +158,36 @@ describe('pull request items', () => {
     });
   });
 
-  it('gives nothing when the nearest activity is outside the window', async () => {
-    expect(
-      await build(activities({ reviewComment: 45, comment: 60, commit: 90, review: 31 })),
-    ).toBeUndefined();
-    expect(skippedThreads.has('9876543210')).toBe(true);
+  // Activity that leaves no trace (an assignment, a label) still gives an item, told by the
+  // latest activity known; once shown, the same story is nothing new.
+  it('tells the nearest activity when all are outside the window', async () => {
+    const subject = activities({ reviewComment: 45, comment: 60, commit: 90, review: 31 });
+    const item = await build(subject);
+    expect(item).toMatchObject({ author: { login: 'reviewer' } });
+    const story = { id: '9876543210', description: item!.description, status: 'read' as const };
+    const outcome = await buildOutcome(pullThread(), [{ ...story, muted: false, time: '' }], {
+      shown: item!,
+    });
+    expect(outcome).toEqual({ kind: 'nothing-new' });
   });
+
+  it.each([
+    ['open', {}, 'octocat', '*opened* this pull request'],
+    [
+      'merged',
+      { state: 'closed', closed_at: secondsBefore(600), merged_by: account('merger') },
+      'merger',
+      '*merged* this pull request',
+    ],
+  ] as const)(
+    'tells an %s pull request without any activity by its state',
+    async (_state, patch, author, description) => {
+      expect(await build(pullRequest(patch))).toMatchObject({
+        author: { login: author },
+        description,
+      });
+    },
+  );
 
   it('asks only for the lookups with entries, and always for the reviews', async () => {
     github.list(commitsUrl, [pullRequestCommit(secondsBefore(2))]);
@@ -187,7 +213,7 @@ describe('pull request items', () => {
       }
       return github.fetchGithub(path, options);
     });
-    const pending = buildGithubNotification(pullThread(), [], false);
+    const pending = buildItem(pullThread(), []);
     await new Promise((resolve) => setImmediate(resolve));
     expect(started).toHaveLength(4);
     release();
@@ -196,9 +222,10 @@ describe('pull request items', () => {
 
   describe('review requests', () => {
     function storeItem(priorityLabel: string) {
-      githubNotifications.set([
-        { id: '9876543210', priority: { label: priorityLabel, value: 3 } } as NotificationItem,
-      ]);
+      shown = {
+        id: '9876543210',
+        priority: { label: priorityLabel, value: 3 },
+      } as NotificationItem;
     }
 
     it.each([
@@ -228,8 +255,10 @@ describe('pull request items', () => {
 
     it('gives nothing once the item carries the "Review requested" priority', async () => {
       storeItem('Review requested');
-      expect(await build(pullRequest(), 'review_requested')).toBeUndefined();
-      expect(skippedThreads.has('9876543210')).toBe(true);
+      github.answer(pullUrl, pullRequest());
+      expect(await buildOutcome(pullThread('review_requested'), [], { shown })).toEqual({
+        kind: 'nothing-new',
+      });
     });
 
     it('prefers an activity inside the window', async () => {
@@ -239,6 +268,10 @@ describe('pull request items', () => {
   });
 
   it('fails on a state it does not know', async () => {
-    await expect(build(pullRequest({ state: 'merged' }))).rejects.toThrow('Invalid state');
+    github.answer(pullUrl, pullRequest({ state: 'merged' }));
+    expect(await buildOutcome(pullThread())).toMatchObject({
+      kind: 'failed',
+      error: { message: 'Invalid state' },
+    });
   });
 });

@@ -1,5 +1,4 @@
 import { criterionLabels } from '../priority/criteria';
-import { githubNotifications, read } from '../stores';
 import type { NotificationItem } from '../types';
 import { insideWindow, nearestActivity } from './activityWindow';
 import type { BuildContext } from './buildContext';
@@ -24,11 +23,20 @@ function byCreator(pullRequest: GithubPullRequest, description: string): Subject
  */
 function reviewRequestFallback(
   pullRequest: GithubPullRequest,
-  threadId: string,
+  shown: BuildContext['shown'],
 ): SubjectActivity | undefined {
-  const current = read(githubNotifications).find((item) => item.id === threadId);
-  if (current?.priority?.label === criterionLabels['review-request']) return undefined;
+  if (shown?.priority?.label === criterionLabels['review-request']) return undefined;
   return byCreator(pullRequest, '*requested your review*');
+}
+
+/** The pull request's own story by its state, when no newer activity can be found. */
+function stateStory(pullRequest: GithubPullRequest): SubjectActivity {
+  if (pullRequest.state !== 'closed') return byCreator(pullRequest, '*opened* this pull request');
+  const closer = pullRequest.merged_by ?? pullRequest.user;
+  return {
+    ...(closer && { author: personFromAccount(closer) }),
+    description: `*${pullRequest.merged_by ? 'merged' : 'closed'}* this pull request`,
+  };
 }
 
 /** Latest comment, review comment, commit or review, nearest to the thread's update. */
@@ -56,7 +64,7 @@ async function pullRequestActivity(
   pullRequest: GithubPullRequest,
   context: BuildContext,
 ): Promise<SubjectActivity | undefined> {
-  const { updated_at: updatedAt, reason, id } = context.thread;
+  const { updated_at: updatedAt, reason } = context.thread;
   const reviewRequested = reason === 'review_requested';
 
   if (
@@ -67,21 +75,21 @@ async function pullRequestActivity(
     return byCreator(pullRequest, '*opened* this pull request');
   }
   if (pullRequest.state === 'closed' && insideWindow(updatedAt, pullRequest.closed_at)) {
-    const closer = pullRequest.merged_by ?? pullRequest.user;
-    return {
-      ...(closer && { author: personFromAccount(closer) }),
-      description: `*${pullRequest.merged_by ? 'merged' : 'closed'}* this pull request`,
-    };
+    return stateStory(pullRequest);
   }
+  let nearest: Activity | undefined;
   if (
     pullRequest.review_comments !== 0 ||
     pullRequest.comments !== 0 ||
     pullRequest.commits !== 0
   ) {
-    const nearest = await latestLookup(pullRequest, context);
+    nearest = await latestLookup(pullRequest, context);
     if (nearest && insideWindow(updatedAt, nearest.time)) return nearest;
   }
-  return reviewRequested ? reviewRequestFallback(pullRequest, id) : undefined;
+  if (reviewRequested) return reviewRequestFallback(pullRequest, context.shown);
+  // Activity that leaves no trace here (an assignment, a label) is told by the latest
+  // activity known, so that the thread still gets an item.
+  return nearest ?? stateStory(pullRequest);
 }
 
 export async function pullRequestItem(
