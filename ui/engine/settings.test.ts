@@ -41,6 +41,13 @@ describe('settings load and save', () => {
     expect(read(settings)).toEqual({ ...stored, viewMode: 'Kanban' });
   });
 
+  it('loads a stored record with a malformed field: that field at its default, the rest kept', () => {
+    storage.set('settings', { theme: 'Dark', gitlabRepos: null, notificationNumber: '75' });
+    load = loadSettings({ githubUser });
+    expect(load.firstRun).toBe(false);
+    expect(read(settings)).toEqual({ ...defaultSettings, theme: 'Dark', gitlabRepos: [] });
+  });
+
   it.each([
     ['a GitHub user', { githubUser }, 'github'],
     ['only a GitLab user', { githubUser: null }, 'gitlab'],

@@ -1,17 +1,13 @@
 import { invokeWithoutWaiting, isDesktop } from './bridge';
+import { readSettingsRecord } from './settingsRecord';
 import { storage } from './storage';
-import { createDefaultSettings, read, settings } from './stores';
+import { storageKeys } from './storageKeys';
+import { read, settings } from './stores';
 import type { SessionRecord, Settings } from './types';
 
-export const settingsKey = 'settings';
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-/** The defaults overlaid by a stored record: stored fields win, missing ones keep defaults. */
-export function mergeSettings(stored: Record<string, unknown>): Settings {
-  return { ...createDefaultSettings(), ...stored } as Settings;
+/** The stored settings, each malformed field at its default; null when none are stored. */
+export function storedSettings(): Settings | null {
+  return readSettingsRecord(storage.get(storageKeys.settings));
 }
 
 export interface SettingsLoad {
@@ -27,10 +23,10 @@ export interface SettingsLoad {
  * only mirrors the settings and never calls it.
  */
 export function loadSettings(session: Pick<SessionRecord, 'githubUser'> | null): SettingsLoad {
-  const stored = storage.get(settingsKey);
-  const firstRun = !isRecord(stored);
-  if (isRecord(stored)) {
-    settings.set(mergeSettings(stored));
+  const stored = storedSettings();
+  const firstRun = stored === null;
+  if (stored) {
+    settings.set(stored);
   } else {
     settings.update((current) => ({
       ...current,
@@ -51,6 +47,6 @@ function saveSettingsOnChange(): () => void {
       initial = false;
       return;
     }
-    storage.set(settingsKey, record);
+    storage.set(storageKeys.settings, record);
   });
 }

@@ -1,5 +1,12 @@
+import { get as read } from 'svelte/store';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { storage, useStorageBackend } from './storage';
+import {
+  storage,
+  storageFullMessage,
+  storageProblem,
+  useStorageBackend,
+  writeFailedMessage,
+} from './storage';
 import {
   memoryBackend,
   secretKeys,
@@ -84,6 +91,49 @@ describe('storage', () => {
     expect(() => storage.set('k', cyclic)).not.toThrow();
     expect(texts.read('k')).toBeNull();
     expect(log).toHaveBeenCalled();
+  });
+});
+
+describe('storage problem', () => {
+  afterEach(() => {
+    useStorageBackend(webStorageBackend);
+    vi.restoreAllMocks();
+  });
+
+  /** A backend that takes writes until `failWith` holds an error. */
+  function flakyBackend() {
+    const texts = memoryBackend();
+    const control = { failWith: null as Error | null };
+    const backend: StorageBackend = {
+      ...texts,
+      write: (key, text) => {
+        if (control.failWith) throw control.failWith;
+        texts.write(key, text);
+      },
+    };
+    useStorageBackend(backend);
+    return control;
+  }
+
+  it.each([
+    ['the storage is full', new DOMException('full', 'QuotaExceededError'), storageFullMessage],
+    ['the write is refused', new DOMException('denied', 'SecurityError'), writeFailedMessage],
+  ])('tells the user when %s, until a write succeeds again', (_case, error, message) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const control = flakyBackend();
+    storage.set('settings', { theme: 'Dark' });
+    expect(read(storageProblem)).toBeNull();
+
+    control.failWith = error;
+    storage.set('watched-persons', []);
+    expect(read(storageProblem)).toBe(message);
+    storage.get('settings');
+    storage.remove('settings');
+    expect(read(storageProblem)).toBe(message);
+
+    control.failWith = null;
+    storage.set('watched-persons', []);
+    expect(read(storageProblem)).toBeNull();
   });
 });
 

@@ -1,10 +1,25 @@
+import { writable, type Readable } from 'svelte/store';
 import { type StorageBackend, webStorageBackend } from './storageBackend';
 
+export const storageFullMessage = 'Notewell could not save your changes: the storage is full.';
+export const writeFailedMessage = 'Notewell could not save your changes.';
+
 let backend: StorageBackend = webStorageBackend;
+const problem = writable<string | null>(null);
+
+/** Why the last write failed, in words for the user; null once a write succeeds again. */
+export const storageProblem: Readable<string | null> = { subscribe: problem.subscribe };
 
 /** Chooses where values live; called once at start, before anything is read. */
 export function useStorageBackend(chosen: StorageBackend): void {
   backend = chosen;
+  problem.set(null);
+}
+
+function isQuotaExceeded(error: unknown): boolean {
+  const name = (error as { name?: unknown } | null)?.name;
+  // Firefox names the same failure differently.
+  return name === 'QuotaExceededError' || name === 'NS_ERROR_DOM_QUOTA_REACHED';
 }
 
 function readText(key: string): string | null {
@@ -36,8 +51,10 @@ function set(key: string, value: unknown): void {
   try {
     // undefined has no JSON text; storing it as null keeps get() and has() consistent.
     backend.write(key, JSON.stringify(value) ?? 'null');
+    problem.set(null);
   } catch (error) {
     console.error(`storage: writing "${key}" failed`, error);
+    problem.set(isQuotaExceeded(error) ? storageFullMessage : writeFailedMessage);
   }
 }
 

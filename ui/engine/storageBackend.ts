@@ -1,3 +1,5 @@
+import { storageKeys } from './storageKeys';
+
 /**
  * Where stored texts live. Operations are synchronous because every reader of `storage`
  * is; a backend over an asynchronous store (the shell's secret store) must be filled
@@ -34,10 +36,10 @@ export function memoryBackend(initial: Record<string, string> = {}): StorageBack
 
 /** Keys holding credentials: the ones a secret store would take over. */
 export const secretKeys: ReadonlySet<string> = new Set([
-  'github-access-token',
-  'gitlab-access-token',
-  'gitlab-refresh-token',
-  'gitlab-pat',
+  storageKeys.githubAccessToken,
+  storageKeys.gitlabAccessToken,
+  storageKeys.gitlabRefreshToken,
+  storageKeys.gitlabPat,
 ]);
 
 /** Sends the given keys to one backend and every other key to another. */

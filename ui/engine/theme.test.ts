@@ -34,13 +34,17 @@ function fakeScheme(matches: boolean) {
 }
 
 describe('keepThemeInStep', () => {
-  function setUp(themeSetting: Settings['theme'], prefersDark: boolean) {
+  function setUp(
+    themeSetting: Settings['theme'],
+    prefersDark: boolean,
+    initialSetting?: Settings['theme'],
+  ) {
     const settings = writable<Settings>({ ...createDefaultSettings(), theme: themeSetting });
     const theme = writable<ResolvedTheme>('light');
     const attributes: string[] = [];
     const root = { setAttribute: (_name: string, value: string) => void attributes.push(value) };
     const systemScheme = fakeScheme(prefersDark);
-    const stop = keepThemeInStep({ settings, theme, root, systemScheme });
+    const stop = keepThemeInStep({ settings, initialSetting, theme, root, systemScheme });
     return { settings, theme, attributes, systemScheme, stop };
   }
 
@@ -62,6 +66,15 @@ describe('keepThemeInStep', () => {
     settings.update((s) => ({ ...s, theme: 'System' }));
     systemScheme.change(false);
     expect(attributes).toEqual(['light', 'dark', 'light']);
+    stop();
+  });
+
+  it('shows an initial setting until the settings store changes', () => {
+    const { settings, attributes, systemScheme, stop } = setUp('System', false, 'Dark');
+    systemScheme.change(true);
+    systemScheme.change(false);
+    settings.update((s) => ({ ...s, theme: 'System' }));
+    expect(attributes).toEqual(['dark', 'light']);
     stop();
   });
 });

@@ -1,5 +1,5 @@
 import type { Readable, Writable } from 'svelte/store';
-import type { ResolvedTheme, Settings } from './types';
+import type { ResolvedTheme, Settings, ThemeSetting } from './types';
 
 export const darkSchemeQuery = '(prefers-color-scheme: dark)';
 
@@ -12,6 +12,8 @@ export function resolveTheme(setting: unknown, systemPrefersDark: boolean): Reso
 
 export interface ThemeTarget {
   settings: Readable<Settings>;
+  /** The theme setting in force until the settings store changes; else the store's own. */
+  initialSetting?: ThemeSetting | undefined;
   theme: Writable<ResolvedTheme>;
   /** The element carrying "data-theme": the document's root. */
   root: { setAttribute(name: string, value: string): void };
@@ -29,10 +31,19 @@ export interface SchemePreference {
  * Keeps the `theme` store and the root's "data-theme" in step with the theme setting and,
  * while that setting is "System", with the OS preference. Returns the function that stops.
  */
-export function keepThemeInStep({ settings, theme, root, systemScheme }: ThemeTarget): () => void {
-  let setting: unknown = 'System';
+export function keepThemeInStep({
+  settings,
+  initialSetting,
+  theme,
+  root,
+  systemScheme,
+}: ThemeTarget): () => void {
+  let setting: unknown;
+  let first = true;
   const stopSettings = settings.subscribe((record) => {
-    setting = record.theme;
+    // The store hands over its current value at once; an initial setting stands in for it.
+    setting = first && initialSetting !== undefined ? initialSetting : record.theme;
+    first = false;
     theme.set(resolveTheme(setting, systemScheme.matches));
   });
   const stopTheme = theme.subscribe((resolved) => root.setAttribute('data-theme', resolved));

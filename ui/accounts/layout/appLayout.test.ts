@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { loadSettings } from '$engine/settings';
 import { useStorageBackend } from '$engine/storage';
 import { memoryBackend, webStorageBackend } from '$engine/storageBackend';
 import { read, resetStores, settings, theme } from '$engine/stores';
@@ -51,6 +52,31 @@ describe('in a browser', () => {
     expect(attributes).toEqual(['dark', 'light']);
     stop();
     expect(systemScheme.listenerCount()).toBe(0);
+  });
+});
+
+describe('theme from the first paint', () => {
+  test.each<[string, string | null, boolean, string]>([
+    ['stored "Dark" on a light system', '{"theme":"Dark"}', false, 'dark'],
+    ['stored "Light" on a dark system', '{"theme":"Light","viewMode":"List"}', true, 'light'],
+    ['an unknown stored theme follows the system', '{"theme":"Sepia"}', true, 'dark'],
+    ['unreadable settings follow the system', '{"theme":', true, 'dark'],
+    ['nothing stored follows the system', null, false, 'light'],
+  ])('%s', (_case, stored, prefersDark, expected) => {
+    if (stored !== null) texts.write('settings', stored);
+    const { attributes, stop } = mount(prefersDark);
+    expect(attributes).toEqual([expected]);
+    stop();
+  });
+
+  test('holds through the settings load and follows later changes', () => {
+    texts.write('settings', '{"theme":"Dark"}');
+    const { attributes, stop } = mount(false);
+    const load = loadSettings(null);
+    settings.update((record) => ({ ...record, theme: 'System' }));
+    expect(attributes).toEqual(['dark', 'light']);
+    load.stopSaving();
+    stop();
   });
 });
 

@@ -1,5 +1,6 @@
 import { emit, invoke, isDesktop, listen } from '$engine/bridge';
 import { sendWithoutWaiting } from '$engine/sendWithoutWaiting';
+import { storedSettings } from '$engine/settings';
 import { settings, theme } from '$engine/stores';
 import { keepThemeInStep, type SchemePreference, type ThemeTarget } from '$engine/theme';
 import { handleSchemeRequest } from '../session/handleSchemeRequest';
@@ -24,7 +25,10 @@ async function enableStartAtLogin(): Promise<void> {
  * start at login switched on (at every mount; no setting governs it). Returns the stop.
  */
 export function startAppLayout({ root, systemScheme, actions }: AppLayoutHost): () => void {
-  const stops = [keepThemeInStep({ settings, theme, root, systemScheme })];
+  // The settings store holds the defaults until the dashboard loads it; the stored theme,
+  // which the pre-paint step applied, holds from the first paint on every page.
+  const initialSetting = storedSettings()?.theme;
+  const stops = [keepThemeInStep({ settings, initialSetting, theme, root, systemScheme })];
   if (isDesktop()) {
     stops.push(
       theme.subscribe((resolved) => sendWithoutWaiting(emit('theme', { theme: resolved }))),

@@ -1,15 +1,16 @@
 import { storage } from '$engine/storage';
+import { storageKeys } from '$engine/storageKeys';
 
 /** Storage keys of the signed-in accounts. */
 export const accountKeys = {
-  githubUser: 'github-user',
-  githubAccessToken: 'github-access-token',
-  gitlabUser: 'gitlab-user',
-  gitlabAccessToken: 'gitlab-access-token',
-  gitlabRefreshToken: 'gitlab-refresh-token',
-  gitlabExpiresIn: 'gitlab-expires-in',
-  gitlabUrl: 'gitlab-url',
-  gitlabPat: 'gitlab-pat',
+  githubUser: storageKeys.githubUser,
+  githubAccessToken: storageKeys.githubAccessToken,
+  gitlabUser: storageKeys.gitlabUser,
+  gitlabAccessToken: storageKeys.gitlabAccessToken,
+  gitlabRefreshToken: storageKeys.gitlabRefreshToken,
+  gitlabExpiresIn: storageKeys.gitlabExpiresIn,
+  gitlabUrl: storageKeys.gitlabUrl,
+  gitlabPat: storageKeys.gitlabPat,
 } as const;
 
 export type AccountKey = (typeof accountKeys)[keyof typeof accountKeys];

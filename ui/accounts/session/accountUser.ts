@@ -1,5 +1,6 @@
 import type { AccountUser } from '$engine/types';
 import { storage } from '$engine/storage';
+import { isNonEmptyString, isRecord } from '$engine/validate/guards';
 import type { AccountKey } from './accountKeys';
 
 interface ProviderUser {
@@ -29,10 +30,13 @@ export function gitlabAccountUser(answer: unknown): AccountUser | null {
   return { name: text(user.name), login, avatar: text(user.avatar_url) ?? '' };
 }
 
+/** A stored user record: a login is required, a malformed name or avatar reads as none. */
+export function readAccountUser(value: unknown): AccountUser | null {
+  if (!isRecord(value) || !isNonEmptyString(value.login)) return null;
+  return { name: text(value.name), login: value.login, avatar: text(value.avatar) ?? '' };
+}
+
 /** A stored user record, or null when nothing usable is stored. */
 export function storedUser(key: AccountKey): AccountUser | null {
-  const value = storage.get(key) as Partial<AccountUser> | null;
-  return typeof value === 'object' && value !== null && typeof value.login === 'string'
-    ? (value as AccountUser)
-    : null;
+  return readAccountUser(storage.get(key));
 }

@@ -2,8 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { storage, useStorageBackend } from '../storage';
 import { memoryBackend, webStorageBackend } from '../storageBackend';
 import {
-  allNotifications,
-  filteredNotifications,
+  githubNotifications,
   loading,
   read,
   resetStores,
@@ -12,28 +11,35 @@ import {
   watchedPersons,
   watchedRepos,
 } from '../stores';
+import type { NotificationItem } from '../types';
 import { clickEntry } from './filterOperations';
-import { doneNotifications, searchText, startFilters } from './filterStores';
+import { doneNotifications, filteredNotifications, searchText, startFilters } from './filterStores';
 import { item, someone } from './fixtures/items';
 
-describe('startFilters', () => {
+/** GitHub alone in view, so the items arrive in the order given. */
+const showItems = (items: NotificationItem[]) => githubNotifications.set(items);
+
+describe('filter stores', () => {
   let texts: ReturnType<typeof memoryBackend>;
-  let stop: () => void;
+  let stop: (() => void) | undefined;
+
   beforeEach(() => {
     texts = memoryBackend();
     useStorageBackend(texts);
     resetStores();
+    settings.update((current) => ({ ...current, providerView: 'github' }));
     searchText.set('');
   });
   afterEach(() => {
     stop?.();
+    stop = undefined;
     useStorageBackend(webStorageBackend);
     resetStores();
   });
 
   it('loads the stored type flags and counts the items', () => {
     storage.set('type-filters', [true, false]);
-    allNotifications.set([item({ type: 'issue' })]);
+    showItems([item({ type: 'issue' })]);
     stop = startFilters();
     expect(read(typeFilters).map((filter) => [filter.active, filter.number])).toEqual([
       [true, 0],
@@ -47,15 +53,13 @@ describe('startFilters', () => {
 
   it('builds and stores the person and repository lists only once the first sync has ended', () => {
     stop = startFilters();
-    allNotifications.set([item({ creator: someone('ada') })]);
+    showItems([item({ creator: someone('ada') })]);
     expect(read(watchedPersons)).toEqual([]);
     expect(texts.entries()).toEqual({});
-
     loading.set(false);
     expect(read(watchedPersons).map((person) => person.login)).toEqual(['ada']);
     expect(storage.get('watched-persons')).toEqual(read(watchedPersons));
     expect(storage.get('watched-repos')).toEqual(read(watchedRepos));
-
     typeFilters.update((filters) => clickEntry(filters, (filter) => filter.type === 'pr', true));
     expect(storage.get('type-filters')).toEqual([true, false, false, false, false, false]);
   });
@@ -63,10 +67,9 @@ describe('startFilters', () => {
   it('keeps a flag the user changed through later rebuilds', () => {
     stop = startFilters();
     loading.set(false);
-    allNotifications.set([item({ creator: someone('ada') })]);
+    showItems([item({ creator: someone('ada') })]);
     watchedPersons.update((list) => clickEntry(list, (person) => person.login === 'ada', false));
-
-    allNotifications.set([item({ creator: someone('ada') }), item({ creator: someone('bob') })]);
+    showItems([item({ creator: someone('ada') }), item({ creator: someone('bob') })]);
     expect(read(watchedPersons).map((person) => [person.login, person.active])).toEqual([
       ['ada', false],
       ['bob', true],
@@ -78,8 +81,7 @@ describe('startFilters', () => {
     const fix = item({ title: 'Fix login' });
     const closed = item({ title: 'fix theme', opened: false });
     const other = item({ title: 'Add icons' });
-    stop = startFilters();
-    allNotifications.set([fix, closed, other]);
+    showItems([fix, closed, other]);
     searchText.set('FIX');
     expect(read(filteredNotifications)).toEqual([fix, closed]);
     settings.update((current) => ({ ...current, showOnlyOpen: true }));
@@ -88,18 +90,45 @@ describe('startFilters', () => {
 
   it('offers the done items of all items unless the filters apply to them', () => {
     const done = item({ status: 'done', title: 'hidden' });
-    stop = startFilters();
-    allNotifications.set([done, item()]);
+    showItems([done, item()]);
     searchText.set('shown');
     expect(read(doneNotifications)).toEqual([done]);
     settings.update((current) => ({ ...current, applyFiltersForDone: true }));
     expect(read(doneNotifications)).toEqual([]);
   });
 
-  it('stops following the items when stopped', () => {
+  it('stops rebuilding and storing the lists when stopped', () => {
     stop = startFilters();
+    loading.set(false);
     stop();
-    allNotifications.set([item()]);
-    expect(read(filteredNotifications)).toEqual([]);
+    showItems([item({ creator: someone('ada') })]);
+    expect(read(watchedPersons)).toEqual([]);
+    expect(storage.get('watched-persons')).toEqual([]);
+    expect(read(filteredNotifications)).toHaveLength(1);
+  });
+
+  it('reads malformed stored lists without stopping any store', () => {
+    const flags = { active: false, muted: true, number: 0, avatar: '' };
+    texts.write(
+      'watched-persons',
+      JSON.stringify([null, 7, { login: null }, { login: 'bob', from: 'github', ...flags }]),
+    );
+    texts.write('watched-repos', JSON.stringify([null, { id: '1296269', from: 'github' }]));
+    texts.write('type-filters', JSON.stringify({ pr: true }));
+    stop = startFilters();
+    const seen: number[] = [];
+    const stopWatching = filteredNotifications.subscribe((items) => seen.push(items.length));
+
+    expect(() => loading.set(false)).not.toThrow();
+    showItems([item({ creator: someone('ada') }), item({ creator: someone('bob') })]);
+    searchText.set('Item');
+
+    expect(read(watchedPersons).map((person) => [person.login, person.active])).toEqual([
+      ['ada', true],
+      ['bob', false],
+    ]);
+    expect(read(filteredNotifications).map((entry) => entry.creator?.login)).toEqual(['ada']);
+    expect(seen.at(-1)).toBe(1);
+    stopWatching();
   });
 });

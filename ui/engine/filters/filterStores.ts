@@ -1,10 +1,10 @@
-// Keeps the filter stores in step with the items and with storage, and computes
-// `filteredNotifications`. Runs in the main window while the dashboard is open.
+// The filtered items, and what keeps the filter stores in step with the items and with
+// storage while the dashboard is open in the main window.
 import { derived, writable, type Readable } from 'svelte/store';
 import { storage } from '../storage';
+import { storageKeys } from '../storageKeys';
 import {
   allNotifications,
-  filteredNotifications,
   loading,
   read,
   settings,
@@ -12,21 +12,30 @@ import {
   watchedPersons,
   watchedRepos,
 } from '../stores';
-import type { NotificationItem, PersonFilter, RepoFilter } from '../types';
+import type { NotificationItem } from '../types';
 import { doneItems, filterNotifications } from './filterNotifications';
-import { buildPersonList, watchedPersonsKey } from './personList';
-import { buildRepoList, watchedReposKey } from './repoList';
-import { countTypes, typeFiltersFromStored, typeFiltersKey, typeFlags } from './typeFilters';
+import { buildPersonList } from './personList';
+import { buildRepoList } from './repoList';
+import { readPersonFilters, readRepoFilters } from './storedFilterLists';
+import { countTypes, typeFiltersFromStored, typeFlags } from './typeFilters';
 
 /** The sidebar's search text; empty at start. */
 export const searchText = writable('');
 
-function storedList<T>(key: string): T[] {
-  const stored = storage.get<unknown>(key);
-  return Array.isArray(stored) ? (stored as T[]) : [];
-}
-
 const showOnlyOpen = derived(settings, ($settings) => $settings.showOnlyOpen);
+
+/** `allNotifications` after the type, person, repository and search filters. */
+export const filteredNotifications: Readable<NotificationItem[]> = derived(
+  [allNotifications, typeFilters, watchedPersons, watchedRepos, searchText, showOnlyOpen],
+  ([$items, $types, $persons, $repos, $search, $showOnlyOpen]) =>
+    filterNotifications($items, {
+      types: $types,
+      persons: $persons,
+      repos: $repos,
+      search: $search,
+      showOnlyOpen: $showOnlyOpen,
+    }),
+);
 
 /** The done list of the "Done" dialog. */
 export const doneNotifications: Readable<NotificationItem[]> = derived(
@@ -36,18 +45,22 @@ export const doneNotifications: Readable<NotificationItem[]> = derived(
 
 /**
  * Loads the type filters, rebuilds the person and repository lists after every change of
- * the items once the first sync has ended, persists the three lists and keeps
- * `filteredNotifications` current. Returns the function that stops all of it.
+ * the items once the first sync has ended, and persists the three lists. Returns the
+ * function that stops all of it.
  */
 export function startFilters(): () => void {
   typeFilters.set(
-    countTypes(typeFiltersFromStored(storage.get(typeFiltersKey)), read(allNotifications)),
+    countTypes(typeFiltersFromStored(storage.get(storageKeys.typeFilters)), read(allNotifications)),
   );
+
   let listsBuilt = false;
   const rebuildLists = (items: readonly NotificationItem[]) => {
     // Each build starts from the stored lists, so flags the user changed survive it.
-    const persons = buildPersonList(items, storedList<PersonFilter>(watchedPersonsKey));
-    const repos = buildRepoList(items, storedList<RepoFilter>(watchedReposKey));
+    const persons = buildPersonList(
+      items,
+      readPersonFilters(storage.get(storageKeys.watchedPersons)),
+    );
+    const repos = buildRepoList(items, readRepoFilters(storage.get(storageKeys.watchedRepos)));
     listsBuilt = true;
     watchedPersons.set(persons);
     watchedRepos.set(repos);
@@ -62,25 +75,14 @@ export function startFilters(): () => void {
       if (!isLoading && !listsBuilt) rebuildLists(read(allNotifications));
     }),
     typeFilters.subscribe((filters) => {
-      if (!read(loading)) storage.set(typeFiltersKey, typeFlags(filters));
+      if (!read(loading)) storage.set(storageKeys.typeFilters, typeFlags(filters));
     }),
     watchedPersons.subscribe((persons) => {
-      if (listsBuilt) storage.set(watchedPersonsKey, persons);
+      if (listsBuilt) storage.set(storageKeys.watchedPersons, persons);
     }),
     watchedRepos.subscribe((repos) => {
-      if (listsBuilt) storage.set(watchedReposKey, repos);
+      if (listsBuilt) storage.set(storageKeys.watchedRepos, repos);
     }),
-    derived(
-      [allNotifications, typeFilters, watchedPersons, watchedRepos, searchText, showOnlyOpen],
-      ([$items, $types, $persons, $repos, $search, $showOnlyOpen]) =>
-        filterNotifications($items, {
-          types: $types,
-          persons: $persons,
-          repos: $repos,
-          search: $search,
-          showOnlyOpen: $showOnlyOpen,
-        }),
-    ).subscribe((filtered) => filteredNotifications.set(filtered)),
   ];
   return () => {
     for (const stop of stops.reverse()) stop();

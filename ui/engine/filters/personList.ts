@@ -1,7 +1,5 @@
 import type { NotificationItem, PersonFilter, PersonRef, Provider } from '../types';
 
-export const watchedPersonsKey = 'watched-persons';
-
 /** Entries that stay remembered while they have no items. */
 export const remembered = (entry: { active: boolean; muted: boolean }) =>
   entry.muted || !entry.active;

@@ -1,8 +1,6 @@
 import type { NotificationItem, Provider, RepoFilter } from '../types';
 import { remembered } from './personList';
 
-export const watchedReposKey = 'watched-repos';
-
 /** Repositories of one owner, as the sidebar draws them. */
 export interface OwnerGroup {
   name: string;

@@ -29,6 +29,11 @@ describe('type filters', () => {
       [true, true, true, true, true, false],
     ],
     ['a stored value that is not a list: all active', 'oops', [true, true, true, true, true, true]],
+    [
+      'flags that are not booleans keep their default',
+      [null, 'false', 0, false, { active: false }, []],
+      [true, true, true, false, true, true],
+    ],
   ])('%s', (_case, stored, expected) => {
     expect(flags(stored)).toEqual(expected);
   });

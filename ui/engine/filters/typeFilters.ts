@@ -1,13 +1,18 @@
 import { createDefaultTypeFilters } from '../stores';
 import type { NotificationItem, ProviderView, TypeFilter } from '../types';
 
-export const typeFiltersKey = 'type-filters';
-
-/** The six filters with their stored flags; a position the stored list lacks is inactive. */
+/**
+ * The six filters with their stored flags. A position the stored list lacks is inactive;
+ * a flag that is not a boolean keeps its default.
+ */
 export function typeFiltersFromStored(stored: unknown): TypeFilter[] {
   const filters = createDefaultTypeFilters();
   if (!Array.isArray(stored)) return filters;
-  return filters.map((filter, index) => ({ ...filter, active: stored[index] === true }));
+  return filters.map((filter, index) => {
+    if (index >= stored.length) return { ...filter, active: false };
+    const flag: unknown = stored[index];
+    return typeof flag === 'boolean' ? { ...filter, active: flag } : filter;
+  });
 }
 
 export function typeFlags(filters: readonly TypeFilter[]): boolean[] {

@@ -24,6 +24,11 @@ describe('loadPriorityRules', () => {
       [{ criteria: 'mentioned', value: 3 }],
     ],
     ['an emptied list', '[]', []],
+    [
+      'only the well-formed rules of a list',
+      '[null,{"criteria":"mentioned","value":"6"},{"criteria":"assigned","value":4}]',
+      [{ criteria: 'assigned', value: 4 }],
+    ],
     ['a stored null', 'null', []],
   ])('keeps %s without storing anything', (_case, text, rules) => {
     texts.write('priorities', text);
