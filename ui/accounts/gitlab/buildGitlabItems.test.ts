@@ -1,20 +1,24 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { NotificationItem } from '$engine/types';
+import { ProviderError } from '$engine/providerRequest';
+import type { NotificationItem, RepositoryRef } from '$engine/types';
 import { buildGitlabItems } from './buildGitlabItems';
 import {
   api,
   at,
+  issue,
   issueEvent,
+  issueItemId,
   mergeRequest,
   mergeRequestEvent,
   mergeRequestId,
+  mergeRequestItemId,
   noteEvent,
   paths,
   pushEvent,
   webApp,
   type FakeGitlab,
 } from './fixtures/gitlabFixtures';
-import { setUpGitlabBuilder, tearDownGitlabBuilder } from './fixtures/gitlabSetup';
+import { builderContext, setUpGitlabBuilder, tearDownGitlabBuilder } from './fixtures/gitlabSetup';
 import { gitlabLabels } from './gitlabLabels';
 import type { ProjectEvent } from './gitlabTypes';
 
@@ -28,8 +32,10 @@ const listed = (...events: ProjectEvent[]) =>
     return fields;
   });
 
-const existing = (id: number, minutes: number) =>
-  ({ id: String(id), time: at(minutes) }) as NotificationItem;
+const existing = (id: string, minutes: number, repository: RepositoryRef = webApp) =>
+  ({ id, time: at(minutes), repository }) as NotificationItem;
+
+const itemIds = (items: NotificationItem[]) => items.map((item) => item.id);
 
 describe('buildGitlabItems', () => {
   let gitlab: FakeGitlab;
@@ -39,7 +45,13 @@ describe('buildGitlabItems', () => {
   afterEach(tearDownGitlabBuilder);
 
   const build = (firstLoad: boolean, current: NotificationItem[] = []) =>
-    buildGitlabItems({ projects: [webApp, api], stored: [], firstLoad, current });
+    buildGitlabItems({
+      projects: [webApp, api],
+      stored: [],
+      firstLoad,
+      current,
+      ...builderContext,
+    });
 
   it('on a first load reads the labels of every project before their events', async () => {
     await build(true);
@@ -62,10 +74,11 @@ describe('buildGitlabItems', () => {
         noteEvent({ id: 13, target_type: 'Note', note: { body: 'first' }, created_at: at(6) }),
       ),
     );
-    const items = await build(true);
+    const { items, failures } = await build(true);
+    expect(failures).toEqual([]);
     expect(items).toHaveLength(1);
     expect(items[0]).toMatchObject({
-      id: String(mergeRequestId),
+      id: mergeRequestItemId,
       time: at(9),
       description: '*approved* this merge request',
       previously: { description: '*commented*: _third_' },
@@ -74,6 +87,22 @@ describe('buildGitlabItems', () => {
         { name: 'feature', color: '#000000' },
       ],
     });
+  });
+
+  it('keeps an issue and a merge request that share an id apart', async () => {
+    gitlab.answer(
+      paths.events(webApp),
+      listed(
+        issueEvent({ id: 1, target_id: mergeRequestId, created_at: at(9) }),
+        noteEvent({ id: 2, created_at: at(8) }),
+        issueEvent({ id: 3, action_name: 'closed', target_id: mergeRequestId, created_at: at(7) }),
+      ),
+    );
+    const { items } = await build(true);
+    expect(items.map((item) => [item.id, item.type, item.previously?.description])).toEqual([
+      [String(mergeRequestId), 'issue', '*closed* this issue'],
+      [mergeRequestItemId, 'pr', undefined],
+    ]);
   });
 
   it('never makes items of tag pushes, joins, creations and milestones', async () => {
@@ -86,7 +115,7 @@ describe('buildGitlabItems', () => {
         issueEvent({ action_name: 'closed', target_type: 'Milestone' }),
       ),
     );
-    expect(await build(true)).toEqual([]);
+    expect((await build(true)).items).toEqual([]);
     expect(gitlab.requests.filter((request) => !request.path.includes('labels'))).toHaveLength(2);
   });
 
@@ -98,9 +127,9 @@ describe('buildGitlabItems', () => {
         pushEvent({ created_at: at(7) }),
       ),
     );
-    const items = await build(true);
+    const { items } = await build(true);
     expect(items.map((item) => [item.id, item.type, item.description])).toEqual([
-      [String(mergeRequestId), 'pr', '*approved* this merge request'],
+      [mergeRequestItemId, 'pr', '*approved* this merge request'],
     ]);
     expect(items[0]?.previously?.description).toBe('*made a commit*');
   });
@@ -113,10 +142,10 @@ describe('buildGitlabItems', () => {
         mergeRequestEvent({ action_name: 'approved', created_at: at(8) }),
       ),
     );
-    const items = await build(true);
+    const { items } = await build(true);
     expect(items.map((item) => [item.id, item.type, item.title])).toEqual([
       ['21', 'commit', 'Newest'],
-      [String(mergeRequestId), 'pr', 'Add a dark theme'],
+      [mergeRequestItemId, 'pr', 'Add a dark theme'],
     ]);
     expect(items[1]).not.toHaveProperty('previously');
   });
@@ -126,27 +155,113 @@ describe('buildGitlabItems', () => {
       paths.events(webApp),
       listed(noteEvent({ target_type: 'DiscussionNote', created_at: at(5) })),
     );
-    expect(await build(false, [existing(mergeRequestId, 5)])).toEqual([]);
+    expect((await build(false, [existing(mergeRequestItemId, 5)])).items).toEqual([]);
     expect(gitlab.requests.map((request) => request.path)).toEqual([
       paths.events(webApp),
       paths.events(api),
     ]);
 
-    expect(await build(false, [existing(mergeRequestId, 4)])).toHaveLength(1);
+    expect(itemIds((await build(false, [existing(mergeRequestItemId, 4)])).items)).toEqual([
+      mergeRequestItemId,
+    ]);
   });
 
-  it.each([
-    ['labels', paths.labels(api)],
-    ['events', paths.events(api)],
-  ])('fails when a project’s %s cannot be read', async (_case, path) => {
-    gitlab.fail(path, 503);
-    await expect(build(true)).rejects.toThrow('503');
+  it('on a later sync measures a push against the newest item of its own project', async () => {
+    gitlab.answer(paths.events(api), listed(pushEvent({ id: 21, created_at: at(5) }, api)));
+    const shown = [existing(mergeRequestItemId, 1), existing('21', 5, api)];
+    expect((await build(false, shown)).items).toEqual([]);
+
+    const newerElsewhere = [existing(mergeRequestItemId, 9), existing('20', 4, api)];
+    expect(itemIds((await build(false, newerElsewhere)).items)).toEqual(['21']);
   });
 
-  it('fails when a merge request is in a state without icon', async () => {
-    gitlab
-      .answer(paths.events(webApp), listed(mergeRequestEvent()))
-      .answer(paths.mergeRequest(webApp), mergeRequest({ state: 'locked' }));
-    await expect(build(true)).rejects.toThrow('Invalid state');
+  describe('what fails costs only its own part', () => {
+    const approval = () => listed(mergeRequestEvent({ action_name: 'approved' }));
+    const issueOpened = () => listed(issueEvent({}, api));
+
+    it('a project whose labels cannot be read keeps the labels it had', async () => {
+      gitlabLabels.set(api.encoded ?? '', [{ name: 'bug', color: '#123456' }]);
+      gitlab.fail(paths.labels(api), 503).answer(paths.events(api), issueOpened());
+      const { items, failures } = await build(true);
+      expect(items.map((item) => item.labels)).toEqual([[{ name: 'bug', color: '#123456' }]]);
+      expect(failures).toEqual([{ stage: 'labels', project: api, error: new Error('503') }]);
+    });
+
+    it('a project whose events cannot be read gives no items; the others do', async () => {
+      gitlab.answer(paths.events(webApp), approval()).fail(paths.events(api), 503);
+      const { items, failures } = await build(true);
+      expect(itemIds(items)).toEqual([mergeRequestItemId]);
+      expect(failures).toEqual([{ stage: 'events', project: api, error: new Error('503') }]);
+    });
+
+    it.each([
+      ['whose notes cannot be read', () => gitlab.fail(paths.issueNotes(api), 500), '500'],
+      [
+        'whose target is in an unknown state',
+        () => gitlab.answer(paths.issue(api), issue({ state: 'archived' })),
+        'Invalid state',
+      ],
+    ])('a group %s gives no item; the others do', async (_case, arrange, message) => {
+      gitlab.answer(paths.events(webApp), approval()).answer(paths.events(api), issueOpened());
+      arrange();
+      const { items, failures } = await build(true);
+      expect(itemIds(items)).toEqual([mergeRequestItemId]);
+      expect(failures).toEqual([
+        { stage: 'item', project: api, itemId: issueItemId, error: new Error(message) },
+      ]);
+    });
+
+    it('a locked merge request no longer fails its group', async () => {
+      gitlab
+        .answer(paths.events(webApp), approval())
+        .answer(paths.mergeRequest(webApp), mergeRequest({ state: 'locked' }));
+      const { items, failures } = await build(true);
+      expect(items.map((item) => item.icon)).toEqual(['open-pr']);
+      expect(failures).toEqual([]);
+    });
+  });
+
+  describe('answers of unexpected shape', () => {
+    it('leave out the fields and entries they spoil, not the item', async () => {
+      const withoutAuthor = { ...listed(mergeRequestEvent({ action_name: 'approved' }))[0] };
+      withoutAuthor.author = null as never;
+      gitlab
+        .answer(paths.events(webApp), [
+          null,
+          { id: 'x', action_name: 'opened', created_at: at(9) },
+          { id: 5, action_name: 'opened', created_at: 'yesterday' },
+          withoutAuthor,
+          { ...listed(noteEvent({ id: 7, created_at: at(-1) }))[0], author: { name: 'No Name' } },
+        ])
+        .answer(paths.mergeRequest(webApp), {
+          ...mergeRequest(),
+          labels: 'ui',
+          author: null,
+          assignees: { username: 'me' },
+          reviewers: [null, { username: 4 }],
+          web_url: null,
+        })
+        .answer(paths.mergeRequestNotes(webApp), [null, { body: null }, { body: '@me' }]);
+      const { items, failures } = await build(true);
+      expect(failures).toEqual([]);
+      expect(items).toHaveLength(1);
+      expect(items[0]).toMatchObject({
+        id: mergeRequestItemId,
+        labels: [],
+        previously: { description: '*requested changes*: _Could we rename this to `palette`?_' },
+      });
+      expect(items[0]).not.toHaveProperty('author');
+      expect(items[0]).not.toHaveProperty('creator');
+      expect(items[0]).not.toHaveProperty('url');
+      expect(items[0]).not.toHaveProperty('notInvolved');
+      expect(items[0]?.previously).not.toHaveProperty('author');
+    });
+
+    it('an events answer that is not a list is a failure of that project', async () => {
+      gitlab.answer(paths.events(api), { message: 'Moved' });
+      const { failures } = await build(true);
+      expect(failures).toMatchObject([{ stage: 'events', project: api }]);
+      expect(failures[0]?.error).toBeInstanceOf(ProviderError);
+    });
   });
 });

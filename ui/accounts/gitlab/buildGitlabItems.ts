@@ -3,8 +3,9 @@ import { buildGitlabNotification, type GitlabItemContext } from './buildGitlabNo
 import { fetchGitlab } from './fetchGitlab';
 import { neverAnItem, newerThanItsItem } from './gitlabEvents';
 import { loadGitlabLabels } from './gitlabLabels';
-import type { GitlabEvent, ProjectEvent } from './gitlabTypes';
+import type { ProjectEvent } from './gitlabTypes';
 import { groupGitlabEvents } from './groupGitlabEvents';
+import { readEvents } from './readGitlabAnswers';
 
 export interface GitlabBuildInput extends GitlabItemContext {
   /** The watched projects, in the order of the settings. */
@@ -16,26 +17,76 @@ export interface GitlabBuildInput extends GitlabItemContext {
   current: readonly NotificationItem[];
 }
 
+/** Something the GitLab half could not read or build; the rest was built without it. */
+export interface GitlabBuildFailure {
+  /**
+   * "labels": the project keeps the labels it had; "events": the project gives no items in
+   * this sync; "item": one group gave no item (a target in an unknown state, unreadable notes).
+   */
+  stage: 'labels' | 'events' | 'item';
+  project: RepositoryRef;
+  /** The item that could not be built (stage "item"). */
+  itemId?: string;
+  error: unknown;
+}
+
+export interface GitlabBuildResult {
+  /** The built items, in group order. */
+  items: NotificationItem[];
+  failures: GitlabBuildFailure[];
+}
+
 async function projectEvents(project: RepositoryRef): Promise<ProjectEvent[]> {
-  const events = await fetchGitlab<GitlabEvent[]>(`projects/${project.encoded}/events?per_page=50`);
-  return (events ?? []).map((event) => ({ ...event, repository: project }));
+  const answer = await fetchGitlab(`projects/${project.encoded}/events?per_page=50`);
+  return readEvents(answer).map((event) => ({ ...event, repository: project }));
+}
+
+async function eventsOfEveryProject(
+  projects: readonly RepositoryRef[],
+  failures: GitlabBuildFailure[],
+): Promise<ProjectEvent[]> {
+  const answers = await Promise.allSettled(projects.map(projectEvents));
+  return answers.flatMap((answer, index) => {
+    if (answer.status === 'fulfilled') return answer.value;
+    const project = projects[index];
+    if (project) failures.push({ stage: 'events', project, error: answer.reason });
+    return [];
+  });
 }
 
 /**
  * The GitLab half of a sync: the latest events of every watched project, grouped by issue,
- * merge request or pushed branch, one item per group, in group order. A failing labels,
- * events or notes request, or a target in an unknown state, rejects.
+ * merge request or pushed branch, one item per group, in group order. Never rejects: what
+ * cannot be read or built is left out and told in `failures`.
  */
-export async function buildGitlabItems(input: GitlabBuildInput): Promise<NotificationItem[]> {
+export async function buildGitlabItems(input: GitlabBuildInput): Promise<GitlabBuildResult> {
   const { projects, stored, firstLoad, current, ...context } = input;
-  if (firstLoad) await loadGitlabLabels(projects);
-  const events = (await Promise.all(projects.map(projectEvents)))
-    .flat()
+  const failures: GitlabBuildFailure[] = [];
+  if (firstLoad) {
+    for (const { project, error } of await loadGitlabLabels(projects)) {
+      failures.push({ stage: 'labels', project, error });
+    }
+  }
+  const events = (await eventsOfEveryProject(projects, failures))
     .filter((event) => !neverAnItem(event))
     .filter((event) => firstLoad || newerThanItsItem(event, current));
   const groups = await groupGitlabEvents(events);
-  const items = await Promise.all(
+  const built = await Promise.allSettled(
     groups.map((group) => buildGitlabNotification(group, stored, context)),
   );
-  return items.filter((item) => item !== undefined);
+  const items: NotificationItem[] = [];
+  built.forEach((outcome, index) => {
+    const newest = groups[index]?.events[0];
+    if (outcome.status === 'fulfilled') {
+      if (outcome.value) items.push(outcome.value);
+    } else if (newest) {
+      failures.push({
+        stage: 'item',
+        project: newest.repository,
+        itemId: groups[index]?.itemId ?? String(newest.id),
+        error: outcome.reason,
+      });
+    }
+  });
+  return { items, failures };
 }

@@ -1,6 +1,7 @@
 import { evaluatePriority } from '$engine/priority/evaluatePriority';
 import { gitlabPriorityFacts, type GitlabInvolvement } from '$engine/priority/priorityFacts';
 import type {
+  ItemStatus,
   NotificationItem,
   PreviousActivity,
   PriorityRule,
@@ -8,9 +9,9 @@ import type {
 } from '$engine/types';
 import { describeGitlabEvent, gitlabPerson, type EventStory } from './describeGitlabEvent';
 import { fetchGitlab } from './fetchGitlab';
-import { eventTargetIid, isPushEvent, targetCollection } from './gitlabEvents';
+import { eventTargetIid, isPushEvent, targetCollection, unprefixedItemId } from './gitlabEvents';
 import { resolveGitlabLabels } from './gitlabLabels';
-import { gitlabStateIcon } from './gitlabStateIcon';
+import { gitlabStateIcon, isOpenTarget } from './gitlabStateIcon';
 import {
   isMergeRequest,
   type EventGroup,
@@ -18,10 +19,13 @@ import {
   type GitlabTarget,
   type ProjectEvent,
 } from './gitlabTypes';
+import { readNotes } from './readGitlabAnswers';
+import { storedEntry, type StoredEntry } from './storedEntry';
 
 const itemActions: ReadonlySet<string> = new Set([
   'opened',
   'closed',
+  'reopened',
   'accepted',
   'approved',
   'commented on',
@@ -43,14 +47,13 @@ function involvement(
 ): GitlabInvolvement {
   if (me === undefined) return { assigned: false, mentioned: false, reviewRequested: false };
   return {
-    assigned: (target.assignees ?? []).some((person) => person.username === me),
+    assigned: target.assignees.some((person) => person.username === me),
     mentioned: notes.some(
       (note) =>
-        typeof note.body === 'string' &&
         note.body.includes(`@${me}`) &&
         !systemNotePrefixes.some((prefix) => note.body.startsWith(prefix)),
     ),
-    reviewRequested: (target.reviewers ?? []).some((person) => person.username === me),
+    reviewRequested: target.reviewers.some((person) => person.username === me),
   };
 }
 
@@ -58,18 +61,18 @@ async function loadNotes(newest: ProjectEvent): Promise<GitlabNote[]> {
   const iid = eventTargetIid(newest);
   if (iid === undefined) return [];
   const path = `projects/${newest.repository.encoded}/${targetCollection(newest)}/${iid}/notes`;
-  return (await fetchGitlab<GitlabNote[]>(path)) ?? [];
+  return readNotes(await fetchGitlab(path));
 }
 
 function previousActivity(
   group: EventGroup,
   story: EventStory,
-  saved: SavedNotification | undefined,
+  saved: StoredEntry | undefined,
   me: string | undefined,
 ): PreviousActivity | undefined {
   const second = group.events[1];
   if (second) return describeGitlabEvent(second, false, me);
-  if (saved && saved.description !== story.description) {
+  if (saved?.description !== undefined && saved.description !== story.description) {
     return saved.author
       ? { author: saved.author, description: saved.description }
       : { description: saved.description };
@@ -85,6 +88,18 @@ function isItemAction(newest: ProjectEvent): boolean {
   return false;
 }
 
+/**
+ * Pinned stays pinned; otherwise new activity makes the item unread again, while a rebuild
+ * that brings nothing new (the stored time is the newest event's) keeps the stored status.
+ */
+function rebuiltStatus(saved: StoredEntry | undefined, newest: ProjectEvent): ItemStatus {
+  if (saved?.status === undefined) return 'unread';
+  if (saved.status === 'pinned') return 'pinned';
+  const unchanged =
+    saved.time !== undefined && Date.parse(saved.time) === Date.parse(newest.created_at);
+  return unchanged ? saved.status : 'unread';
+}
+
 /** What every item of one sync is built with. */
 export interface GitlabItemContext {
   /** The signed-in GitLab user's username. */
@@ -94,7 +109,8 @@ export interface GitlabItemContext {
 
 /**
  * One item for a group of events: the newest tells the story, the second newest (or the
- * stored description) what came before. Gives nothing for groups that never make items.
+ * stored description) what came before. Gives nothing for groups that never make items;
+ * fails when the target is in an unknown state or its notes cannot be read.
  */
 export async function buildGitlabNotification(
   group: EventGroup,
@@ -103,19 +119,19 @@ export async function buildGitlabNotification(
 ): Promise<NotificationItem | undefined> {
   const newest = group.events[0];
   if (!newest) return undefined;
-  const id = String(group.targetId ?? newest.id);
-  const saved = stored.find((entry) => entry.id === id);
+  const id = group.itemId ?? String(newest.id);
+  const formerId = group.itemId === undefined ? undefined : unprefixedItemId(newest);
+  const saved = storedEntry(stored, id, formerId);
   const { target } = group;
   const story = describeGitlabEvent(newest, target !== undefined, me);
   const base = {
     id,
     from: 'gitlab' as const,
-    status: saved?.status ?? 'unread',
+    status: rebuiltStatus(saved, newest),
     muted: saved?.muted ?? false,
     time: newest.created_at,
     repository: newest.repository,
-    author: story.author,
-    description: story.description,
+    ...story,
   };
 
   if (!isItemAction(newest)) return undefined;
@@ -130,16 +146,16 @@ export async function buildGitlabNotification(
     icon: gitlabStateIcon(target),
     title: target.title,
     number: target.iid,
-    labels: resolveGitlabLabels(newest.repository.encoded, target.labels ?? []),
-    url: target.web_url,
-    creator: gitlabPerson(target.author),
-    opened: target.state === 'opened',
+    labels: resolveGitlabLabels(newest.repository.encoded, target.labels),
+    opened: isOpenTarget(target),
   };
+  if (target.web_url !== undefined) item.url = target.web_url;
+  if (target.author) item.creator = gitlabPerson(target.author);
   const previously = previousActivity(group, story, saved, me);
   if (previously) item.previously = previously;
 
   const involved = involvement(target, await loadNotes(newest), me);
-  const ownTarget = me !== undefined && target.author.username === me;
+  const ownTarget = me !== undefined && target.author?.username === me;
   if (!(involved.assigned || involved.mentioned || involved.reviewRequested || ownTarget)) {
     item.notInvolved = true;
   }

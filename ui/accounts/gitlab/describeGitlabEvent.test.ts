@@ -1,12 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { describeGitlabEvent } from './describeGitlabEvent';
-import {
-  issueEvent,
-  mergeRequestEvent,
-  noteEvent,
-  person,
-  pushEvent,
-} from './fixtures/gitlabFixtures';
+import { issueEvent, mergeRequestEvent, noteEvent, pushEvent } from './fixtures/gitlabFixtures';
 import type { GitlabEvent } from './gitlabTypes';
 
 const me = 'me';
@@ -22,10 +16,14 @@ describe('describeGitlabEvent', () => {
     });
   });
 
-  it('leaves out an avatar GitLab does not have', () => {
+  it('leaves out an avatar GitLab does not have, and an author it does not name', () => {
     const event = mergeRequestEvent();
-    event.author = { ...person('kim'), avatar_url: null };
+    event.author = { username: 'kim', name: 'KIM' };
     expect(describeGitlabEvent(event, true, me).author).toEqual({ login: 'kim', name: 'KIM' });
+    delete event.author;
+    expect(describeGitlabEvent(event, true, me)).toEqual({
+      description: '*opened* this merge request',
+    });
   });
 
   it.each<[string, GitlabEvent, boolean, string]>([
@@ -38,12 +36,19 @@ describe('describeGitlabEvent', () => {
     ],
     ['an opened issue', issueEvent({ action_name: 'opened' }), true, '*opened* this issue'],
     ['a closed issue', issueEvent({ action_name: 'closed' }), true, '*closed* this issue'],
+    ['a reopened issue', issueEvent({ action_name: 'reopened' }), true, '*reopened* this issue'],
     ['an opened merge request', mergeRequestEvent(), true, '*opened* this merge request'],
     [
       'a closed merge request',
       mergeRequestEvent({ action_name: 'closed' }),
       true,
       '*closed* this merge request',
+    ],
+    [
+      'a reopened merge request',
+      mergeRequestEvent({ action_name: 'reopened' }),
+      true,
+      '*reopened* this merge request',
     ],
     [
       'a merged merge request',
@@ -57,7 +62,7 @@ describe('describeGitlabEvent', () => {
       true,
       '*approved* this merge request',
     ],
-    ['an unlisted action', mergeRequestEvent({ action_name: 'reopened' }), true, ''],
+    ['an unlisted action', mergeRequestEvent({ action_name: 'imported' }), true, ''],
   ])('%s', (_case, event, hasTarget, expected) => {
     expect(text(event, hasTarget)).toBe(expected);
   });

@@ -4,12 +4,14 @@ import type { PersonRef } from '$engine/types';
 import type { GitlabEvent, GitlabUser } from './gitlabTypes';
 
 export interface EventStory {
-  author: PersonRef;
+  /** Absent when GitLab did not say who it was. */
+  author?: PersonRef;
   description: string;
 }
 
 export function gitlabPerson(user: GitlabUser): PersonRef {
-  const person: PersonRef = { login: user.username, name: user.name };
+  const person: PersonRef = { login: user.username };
+  if (user.name !== undefined) person.name = user.name;
   if (user.avatar_url) person.avatar = user.avatar_url;
   return person;
 }
@@ -17,7 +19,7 @@ export function gitlabPerson(user: GitlabUser): PersonRef {
 function commentStory(event: GitlabEvent, me: string | undefined): string {
   // Unlike GitHub comments, a cut quote gets no "...".
   const { quote } = quoteOf(stripMarkdown(event.note?.body ?? ''));
-  if (event.target_type === 'DiffNote' && event.author.username !== me) {
+  if (event.target_type === 'DiffNote' && event.author?.username !== me) {
     return quote === ''
       ? '*requested changes* on this pull request'
       : `*requested changes*: _${quote}_`;
@@ -37,6 +39,8 @@ function describe(event: GitlabEvent, hasTarget: boolean, me: string | undefined
       return `*opened* this ${noun}`;
     case 'closed':
       return `*closed* this ${noun}`;
+    case 'reopened':
+      return `*reopened* this ${noun}`;
     case 'accepted':
       return '*merged* this merge request';
     case 'approved':
@@ -54,5 +58,6 @@ export function describeGitlabEvent(
   hasTarget: boolean,
   me: string | undefined,
 ): EventStory {
-  return { author: gitlabPerson(event.author), description: describe(event, hasTarget, me) };
+  const description = describe(event, hasTarget, me);
+  return event.author ? { author: gitlabPerson(event.author), description } : { description };
 }

@@ -3,8 +3,9 @@ import { storage, useStorageBackend } from '$engine/storage';
 import { memoryBackend, webStorageBackend } from '$engine/storageBackend';
 import { installConfig, installFakeFetch, type RecordedRequest } from '$engine/testing/fakeFetch';
 import { setCurrentSession } from '$engine/session';
+import { ProviderError } from '$engine/providerRequest';
 import { fetchGitlab } from './fetchGitlab';
-import { refreshFailedMessage, refreshGitlabToken } from './refreshGitlabToken';
+import { GitlabRefreshError, refreshFailedMessage, refreshGitlabToken } from './refreshGitlabToken';
 
 const now = 1_700_000_000_000;
 const refreshAnswer = {
@@ -105,6 +106,50 @@ describe('fetchGitlab request', () => {
     expect(requests[0]?.url).toBe(url);
   });
 
+  test.each([
+    ['the default instance', 'http://gitlab.test/api/v4/projects/1', {}, {}, true],
+    ['another host', 'https://evil.test/api/v4/user', {}, {}, false],
+    ['a host that only begins alike', 'http://gitlab.test.evil.test/api/v4/user', {}, {}, false],
+    ['another port', 'http://gitlab.test:8443/api/v4/user', {}, {}, false],
+    [
+      'the stored instance',
+      'https://git.corp.test/api/v4/user',
+      { 'gitlab-url': 'https://git.corp.test/' },
+      {},
+      true,
+    ],
+    [
+      'the default instance while another is stored',
+      'http://gitlab.test/api/v4/user',
+      { 'gitlab-url': 'https://git.corp.test' },
+      {},
+      false,
+    ],
+    [
+      'the instance of the domain option',
+      'https://other.test/api/v4/user',
+      {},
+      { domain: 'https://other.test' },
+      true,
+    ],
+  ])(
+    'credentials go to an absolute address on %s: %s',
+    async (_name, path, stored, options, sent) => {
+      const { requests } = installFakeFetch(() => ({ status: 200, body: {} }));
+      storeAll({ ...stored, 'gitlab-access-token': 'secret' });
+      await fetchGitlab(path, options);
+      expect(requests[0]?.url).toBe(path);
+      expect(requests[0]?.headers).toEqual(sent ? { Authorization: 'Bearer secret' } : {});
+    },
+  );
+
+  test('a request elsewhere needs no refresh, so a due one is not made for it', async () => {
+    const { requests } = installFakeFetch(() => ({ status: 200, body: {} }));
+    storeAll(expiredOauth);
+    await fetchGitlab('https://evil.test/avatar.png');
+    expect(requests.map((request) => request.url)).toEqual(['https://evil.test/avatar.png']);
+  });
+
   test('method, JSON body and no-store cache mode', async () => {
     const { requests } = installFakeFetch(() => ({ status: 200, body: {} }));
     await fetchGitlab('projects/1', { method: 'POST', body: { a: 1 }, noCache: true });
@@ -120,13 +165,35 @@ describe('fetchGitlab request', () => {
   ] as const)('%s answered %i', async (method, status, outcome) => {
     installFakeFetch(() => ({ status, body: [{ id: 1 }] }));
     const call = fetchGitlab('projects/1/events', { method });
-    if ('rejects' in outcome) await expect(call).rejects.toThrow(new Error(outcome.rejects));
-    else await expect(call).resolves.toEqual(outcome.resolves);
+    if ('rejects' in outcome) {
+      await expect(call).rejects.toMatchObject({
+        message: outcome.rejects,
+        kind: 'status',
+        status: Number(outcome.rejects),
+      });
+    } else await expect(call).resolves.toEqual(outcome.resolves);
   });
 
-  test('a transport failure propagates unchanged', async () => {
-    installFakeFetch(() => new TypeError('Failed to fetch'));
-    await expect(fetchGitlab('user')).rejects.toThrow('Failed to fetch');
+  test.each([
+    ['no connection', () => new TypeError('Failed to fetch'), 'network'],
+    ['an answer that is not JSON', () => ({ status: 200, body: undefined }), 'malformed'],
+  ] as const)('%s fails as a provider failure', async (_name, answer, kind) => {
+    installFakeFetch(answer);
+    const failure: unknown = await fetchGitlab('user').catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(ProviderError);
+    expect(failure).toMatchObject({ kind });
+  });
+
+  test('a request without answer fails after 30 seconds', async () => {
+    vi.stubGlobal('fetch', () => new Promise(() => {}));
+    const outcome = fetchGitlab('user').then(
+      () => 'answered',
+      (error: unknown) => error,
+    );
+    await vi.advanceTimersByTimeAsync(29_999);
+    await expect(Promise.race([outcome, 'waiting'])).resolves.toBe('waiting');
+    await vi.advanceTimersByTimeAsync(1);
+    await expect(Promise.race([outcome, 'waiting'])).resolves.toMatchObject({ kind: 'timeout' });
   });
 });
 
@@ -178,30 +245,80 @@ describe('token refresh', () => {
   });
 
   test.each([
-    ['a 401 answer', () => ({ status: 401, body: {} })],
-    ['an answer that is not JSON', () => ({ status: 200, body: undefined })],
-    ['an answer without tokens', () => ({ status: 200, body: { error: 'invalid_grant' } })],
-    ['a transport failure', () => new TypeError('Failed to fetch')],
-  ])('fails with the fixed message on %s and sends nothing to GitLab', async (_name, answer) => {
-    const { requests } = installFakeFetch(answer);
+    ['a 400 answer', true, () => ({ status: 400, body: { error: 'invalid_grant' } })],
+    ['a 401 answer', true, () => ({ status: 401, body: {} })],
+    ['a 503 answer', false, () => ({ status: 503, body: {} })],
+    ['a 429 answer', false, () => ({ status: 429, body: {} })],
+    ['an answer that is not JSON', false, () => ({ status: 200, body: undefined })],
+    ['an answer without tokens', false, () => ({ status: 200, body: { error: 'invalid_grant' } })],
+    ['no connection', false, () => new TypeError('Failed to fetch')],
+  ] as const)(
+    'fails on %s (refused: %s) and keeps the credentials',
+    async (_name, refused, answer) => {
+      const { requests } = installFakeFetch(answer);
+      storeAll(expiredOauth);
+      const before = texts.entries();
+      const failure: unknown = await fetchGitlab('user').catch((error: unknown) => error);
+      expect(failure).toBeInstanceOf(GitlabRefreshError);
+      expect(failure).toMatchObject({ message: refreshFailedMessage, refused });
+      expect(requests.map((request) => isRefresh(request))).toEqual([true]);
+      expect(texts.entries()).toEqual(before);
+    },
+  );
+
+  test('a refresh without answer fails after 30 seconds as a passing failure', async () => {
+    vi.stubGlobal('fetch', () => new Promise(() => {}));
     storeAll(expiredOauth);
-    const before = texts.entries();
-    await expect(fetchGitlab('user')).rejects.toThrow(new Error(refreshFailedMessage));
-    expect(requests.map((request) => isRefresh(request))).toEqual([true]);
-    expect(texts.entries()).toEqual(before);
+    const outcome = refreshGitlabToken().catch((error: unknown) => error);
+    await vi.advanceTimersByTimeAsync(30_000);
+    await expect(outcome).resolves.toMatchObject({ message: refreshFailedMessage, refused: false });
   });
 
-  test('concurrent requests after expiry each refresh', async () => {
-    const { requests } = installFakeFetch((request) =>
-      isRefresh(request) ? { status: 200, body: refreshAnswer } : { status: 200, body: [] },
-    );
+  test('after a passing failure the next request refreshes again', async () => {
+    let siteDown = true;
+    const { requests } = installFakeFetch((request) => {
+      if (!isRefresh(request)) return { status: 200, body: {} };
+      return siteDown ? { status: 503, body: {} } : { status: 200, body: refreshAnswer };
+    });
     storeAll(expiredOauth);
-    await Promise.all([fetchGitlab('projects/1/events'), fetchGitlab('projects/2/events')]);
+    await expect(fetchGitlab('user')).rejects.toThrow(refreshFailedMessage);
+    siteDown = false;
+    await fetchGitlab('user');
     expect(requests.filter(isRefresh)).toHaveLength(2);
+    expect(requests.at(-1)?.headers.Authorization).toBe('Bearer fresh-access');
+  });
+
+  test('concurrent requests after expiry share one refresh of the single-use token', async () => {
+    // Like GitLab, the website takes each refresh token once and revokes it on use.
+    let usable = 'stored-refresh';
+    const { requests } = installFakeFetch((request) => {
+      if (!isRefresh(request)) return { status: 200, body: [] };
+      if (new URL(request.url).searchParams.get('refresh_token') !== usable) {
+        return { status: 400, body: { error: 'invalid_grant' } };
+      }
+      usable = refreshAnswer.refresh_token;
+      return { status: 200, body: refreshAnswer };
+    });
+    storeAll(expiredOauth);
+    await Promise.all(
+      ['projects/1/events', 'projects/2/events', 'user'].map((path) => fetchGitlab(path)),
+    );
+    expect(requests.filter(isRefresh)).toHaveLength(1);
     expect(requests.filter((request) => !isRefresh(request)).map((r) => r.headers)).toEqual([
       { Authorization: 'Bearer fresh-access' },
       { Authorization: 'Bearer fresh-access' },
+      { Authorization: 'Bearer fresh-access' },
     ]);
+    expect(texts.entries()['gitlab-refresh-token']).toBe('"fresh-refresh"');
+  });
+
+  test('an answer that arrives after a sign-out stores nothing', async () => {
+    installFakeFetch(() => ({ status: 200, body: refreshAnswer }));
+    storeAll(expiredOauth);
+    const renewal = refreshGitlabToken();
+    for (const key of Object.keys(expiredOauth)) storage.remove(key);
+    await renewal;
+    expect(texts.entries()).toEqual({});
   });
 
   test('a forged refresh token cannot add parameters to the website address', async () => {

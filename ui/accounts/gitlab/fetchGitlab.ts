@@ -1,6 +1,8 @@
 import { config } from '$engine/config';
+import { readJson, sameOrigin, statusError, timedFetch } from '$engine/providerRequest';
 import { currentSession } from '$engine/session';
-import { accountKeys, storedText } from '../session/accountKeys';
+import { storageKeys } from '$engine/storageKeys';
+import { storedCredential } from './gitlabCredentials';
 import { refreshGitlabToken } from './refreshGitlabToken';
 
 export interface FetchGitlabOptions {
@@ -19,43 +21,53 @@ export interface FetchGitlabOptions {
 function chooseToken(options: FetchGitlabOptions): string {
   return (
     options.accessToken ??
-    storedText(accountKeys.gitlabPat) ??
-    storedText(accountKeys.gitlabAccessToken) ??
+    storedCredential(storageKeys.gitlabPat) ??
+    storedCredential(storageKeys.gitlabAccessToken) ??
     currentSession()?.gitlabAccessToken ??
     ''
   );
 }
 
+/** The instance the credentials belong to, without a final "/". */
+function instanceUrl(domain: string | undefined): string {
+  const base = domain ?? storedCredential(storageKeys.gitlabUrl) ?? config('GITLAB_DEFAULT_URL');
+  return base.replace(/\/+$/, '');
+}
+
 /** The instance address for a path; absolute addresses are used unchanged. */
 export function gitlabUrl(path: string, domain?: string): string {
-  if (path.startsWith('http')) return path;
-  const base = domain ?? storedText(accountKeys.gitlabUrl) ?? config('GITLAB_DEFAULT_URL');
-  return `${base.replace(/\/$/, '')}/api/v4/${path}`;
+  return path.startsWith('http') ? path : `${instanceUrl(domain)}/api/v4/${path}`;
+}
+
+async function readAnswer<T>(response: Response, method: string): Promise<T | undefined> {
+  if (method === 'PATCH') return undefined;
+  if (!response.ok) throw statusError(response);
+  if (response.status !== 200) return undefined;
+  return readJson<T>(response);
 }
 
 /**
  * The UI's only way to GitLab. Renews an expired OAuth token first. Resolves with the
  * parsed body of a 200 answer and with undefined for any other successful status;
- * rejects with the decimal status as message otherwise. A "PATCH" is never judged by its
- * status. Transport failures propagate.
+ * otherwise rejects with a ProviderError (the decimal status as message for a status).
+ * A "PATCH" is never judged by its status. Credentials go to the configured instance
+ * only: an absolute address elsewhere is fetched without them.
  */
 export async function fetchGitlab<T = unknown>(
   path: string,
   options: FetchGitlabOptions = {},
 ): Promise<T | undefined> {
-  let token = chooseToken(options);
-  const address = gitlabUrl(path, options.domain);
-  const renewed = await refreshGitlabToken();
-  if (renewed !== undefined) token = renewed;
-
+  const instance = instanceUrl(options.domain);
+  const address = gitlabUrl(path, instance);
   const method = options.method ?? 'GET';
-  const init: RequestInit = { method, headers: { Authorization: `Bearer ${token}` } };
+  const init: RequestInit = { method };
+  if (sameOrigin(address, instance)) {
+    let token = chooseToken(options);
+    const renewed = await refreshGitlabToken();
+    if (renewed !== undefined) token = renewed;
+    init.headers = { Authorization: `Bearer ${token}` };
+  }
   if (options.body !== undefined) init.body = JSON.stringify(options.body);
   if (options.noCache) init.cache = 'no-store';
-
-  const response = await fetch(address, init);
-  if (method === 'PATCH') return undefined;
-  if (!response.ok) throw new Error(String(response.status));
-  if (response.status !== 200) return undefined;
-  return (await response.json()) as T;
+  return timedFetch(address, init, (response) => readAnswer<T>(response, method));
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { NotificationItem } from '$engine/types';
 import {
+  api,
   at,
   issueEvent,
   issueId,
@@ -9,9 +10,10 @@ import {
   mergeRequestId,
   noteEvent,
   pushEvent,
+  webApp,
 } from './fixtures/gitlabFixtures';
 import { neverAnItem, newerThanItsItem } from './gitlabEvents';
-import type { GitlabEvent } from './gitlabTypes';
+import type { GitlabEvent, ProjectEvent } from './gitlabTypes';
 
 describe('neverAnItem', () => {
   it.each<[string, GitlabEvent, boolean]>([
@@ -30,11 +32,17 @@ describe('neverAnItem', () => {
 });
 
 describe('newerThanItsItem', () => {
-  const item = (id: number | string, minutes: number) =>
-    ({ id: String(id), time: at(minutes) }) as NotificationItem;
-  const items = [item(issueId, 20), item(mergeRequestId, 10), item(3009, 30)];
+  const item = (id: string, minutes: number, repository = webApp) =>
+    ({ id, time: at(minutes), repository }) as NotificationItem;
+  const items = [
+    item(String(issueId), 20),
+    item(`mr-${mergeRequestId}`, 10),
+    item('3009', 30),
+    item(String(mergeRequestId), 40, api),
+    item('3010', 12, api),
+  ];
 
-  it.each<[string, GitlabEvent, boolean]>([
+  it.each<[string, ProjectEvent, boolean]>([
     [
       'a note is measured against its noteable, not its own target id',
       noteEvent({ created_at: at(10) }),
@@ -49,8 +57,28 @@ describe('newerThanItsItem', () => {
     ['an event on a known target, older', mergeRequestEvent({ created_at: at(5) }), false],
     ['an event on a known target, newer', mergeRequestEvent({ created_at: at(15) }), true],
     ['an event on an unknown target', mergeRequestEvent({ target_id: 1, created_at: at(0) }), true],
-    ['a push measured against the first item, older', pushEvent({ created_at: at(19) }), false],
-    ['a push measured against the first item, newer', pushEvent({ created_at: at(21) }), true],
+    [
+      'a merge request event, never against the issue with the same id',
+      mergeRequestEvent({ created_at: at(15) }),
+      true,
+    ],
+    [
+      'an issue event, never against the merge request with the same id',
+      issueEvent({ target_id: mergeRequestId, created_at: at(15) }),
+      false,
+    ],
+    ['a push, older than the newest item of its project', pushEvent({ created_at: at(29) }), false],
+    ['a push, newer than the newest item of its project', pushEvent({ created_at: at(31) }), true],
+    [
+      "a push in another project, older than that project's newest item",
+      pushEvent({ created_at: at(25) }, api),
+      false,
+    ],
+    [
+      'a push in a project without items',
+      pushEvent({ created_at: at(13) }, { ...api, id: 1 }),
+      true,
+    ],
     [
       'an event without target, by its own id',
       mergeRequestEvent({ id: 3009, action_name: 'approved', target_id: null, created_at: at(25) }),

@@ -1,7 +1,7 @@
 // How the builder reads one event: its kind, the issue or merge request it concerns and
 // whether it can ever become an item.
 import type { NotificationItem } from '$engine/types';
-import type { GitlabEvent } from './gitlabTypes';
+import type { GitlabEvent, ProjectEvent } from './gitlabTypes';
 
 const noteTargetTypes: ReadonlySet<string> = new Set(['Note', 'DiffNote', 'DiscussionNote']);
 const pushActions: ReadonlySet<string> = new Set(['pushed to', 'pushed new']);
@@ -29,10 +29,10 @@ export function neverAnItem(event: GitlabEvent): boolean {
   );
 }
 
-/** The id of the issue or merge request an event concerns; notes name it as their noteable. */
+/** The GitLab id of the issue or merge request an event concerns; notes name their noteable. */
 export function eventTargetId(event: GitlabEvent): number | undefined {
   const id = isNoteEvent(event) ? event.note?.noteable_id : event.target_id;
-  return id ? id : undefined;
+  return id ?? undefined;
 }
 
 /** The iid of the issue or merge request an event names, if it names one. */
@@ -51,20 +51,50 @@ export function targetCollection(event: GitlabEvent): 'issues' | 'merge_requests
   return noteOnIssue || event.target_type === 'Issue' ? 'issues' : 'merge_requests';
 }
 
-function itemOfEvent(
-  event: GitlabEvent,
+/**
+ * The item id of the issue or merge request an event concerns. Issues and merge requests
+ * are numbered apart (a self-hosted instance starts both at 1), so merge requests get a
+ * prefix; issues keep the plain id that items have always had.
+ */
+export function gitlabItemId(event: GitlabEvent): string | undefined {
+  const id = eventTargetId(event);
+  if (id === undefined) return undefined;
+  return targetCollection(event) === 'merge_requests' ? `mr-${id}` : String(id);
+}
+
+/** The id items of merge requests had before they got their prefix. */
+export function unprefixedItemId(event: GitlabEvent): string | undefined {
+  const id = eventTargetId(event);
+  return id === undefined ? undefined : String(id);
+}
+
+function newestOfProject(
+  projectId: number,
   items: readonly NotificationItem[],
 ): NotificationItem | undefined {
-  const byId = (id: string) => items.find((item) => item.id === id);
-  if (isNoteEvent(event)) return byId(String(event.note?.noteable_id));
-  if (event.target_id) return byId(String(event.target_id));
-  // No item carries the pushed branch, so a push is measured against the list's first item.
-  if (isPushEvent(event)) return items[0];
-  return byId(String(event.id));
+  let newest: NotificationItem | undefined;
+  for (const item of items) {
+    if (item.repository.id !== projectId) continue;
+    if (newest === undefined || Date.parse(item.time) > Date.parse(newest.time)) newest = item;
+  }
+  return newest;
+}
+
+function itemOfEvent(
+  event: ProjectEvent,
+  items: readonly NotificationItem[],
+): NotificationItem | undefined {
+  const itemId = gitlabItemId(event);
+  if (itemId !== undefined) return items.find((item) => item.id === itemId);
+  // No item carries the pushed branch, so a push is measured against the newest activity
+  // already shown for its project.
+  if (isPushEvent(event)) return newestOfProject(event.repository.id, items);
+  return items.find((item) => item.id === String(event.id));
 }
 
 /** On later syncs only events after their item's time take part. */
-export function newerThanItsItem(event: GitlabEvent, items: readonly NotificationItem[]): boolean {
+export function newerThanItsItem(event: ProjectEvent, items: readonly NotificationItem[]): boolean {
   const item = itemOfEvent(event, items);
-  return item === undefined || Date.parse(event.created_at) > Date.parse(item.time);
+  // An item time that does not parse counts as older than any event.
+  return item === undefined || !(Date.parse(event.created_at) <= Date.parse(item.time));
 }

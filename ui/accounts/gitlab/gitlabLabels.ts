@@ -1,6 +1,7 @@
 import type { ItemLabel, RepositoryRef } from '$engine/types';
 import { fetchGitlab } from './fetchGitlab';
 import type { GitlabLabel } from './gitlabTypes';
+import { readLabels } from './readGitlabAnswers';
 
 /**
  * Each watched project's labels by its encoded path. Loaded on a first load only and kept
@@ -10,18 +11,29 @@ export const gitlabLabels = new Map<string, GitlabLabel[]>();
 
 type Project = Pick<RepositoryRef, 'encoded'>;
 
-/** Replaces every project's labels; on a failure the previous labels stay. */
-export async function loadGitlabLabels(projects: readonly Project[]): Promise<void> {
-  const lists = await Promise.all(
-    projects.map(
-      async (project) =>
-        (await fetchGitlab<GitlabLabel[]>(`projects/${project.encoded}/labels?per_page=100`)) ?? [],
+/**
+ * Reads every project's labels afresh. A project whose labels cannot be read keeps the
+ * labels it had; projects no longer watched are forgotten.
+ */
+export async function loadGitlabLabels<P extends Project>(
+  projects: readonly P[],
+): Promise<{ project: P; error: unknown }[]> {
+  const answers = await Promise.allSettled(
+    projects.map(async (project) =>
+      readLabels(await fetchGitlab(`projects/${project.encoded}/labels?per_page=100`)),
     ),
   );
-  gitlabLabels.clear();
+  const watched = new Set(projects.map((project) => project.encoded ?? ''));
+  for (const encoded of [...gitlabLabels.keys()]) {
+    if (!watched.has(encoded)) gitlabLabels.delete(encoded);
+  }
+  const failures: { project: P; error: unknown }[] = [];
   projects.forEach((project, index) => {
-    gitlabLabels.set(project.encoded ?? '', lists[index] ?? []);
+    const answer = answers[index];
+    if (answer?.status === 'fulfilled') gitlabLabels.set(project.encoded ?? '', answer.value);
+    else failures.push({ project, error: answer?.reason });
   });
+  return failures;
 }
 
 /** Coloured labels of a target; a name the project does not define is drawn black. */

@@ -9,6 +9,8 @@ describe('gitlabStateIcon', () => {
     ['open draft merge request', mergeRequest({ draft: true }), 'draft-pr'],
     ['closed draft merge request', mergeRequest({ state: 'closed', draft: true }), 'closed-pr'],
     ['merged merge request', mergeRequest({ state: 'merged' }), 'merged-pr'],
+    ['locked merge request', mergeRequest({ state: 'locked' }), 'open-pr'],
+    ['locked draft merge request', mergeRequest({ state: 'locked', draft: true }), 'draft-pr'],
     ['open issue', issue(), 'open-issue'],
     ['closed issue', issue({ state: 'closed' }), 'completed-issue'],
   ])('%s', (_case, target, icon) => {
@@ -16,8 +18,9 @@ describe('gitlabStateIcon', () => {
   });
 
   it.each([
-    ['locked merge request', mergeRequest({ state: 'locked' })],
+    ['merge request in an unknown state', mergeRequest({ state: 'archived' })],
     ['merged issue', issue({ state: 'merged' })],
+    ['locked issue', issue({ state: 'locked' })],
   ])('a %s is an invalid state', (_case, target) => {
     expect(() => gitlabStateIcon(target)).toThrow('Invalid state');
   });

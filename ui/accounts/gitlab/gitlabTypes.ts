@@ -1,19 +1,18 @@
 // The parts of GitLab's REST answers that the event builder reads, with GitLab's own field
-// names and nullability.
+// names, as readGitlabAnswers.ts leaves them: a field that was missing or of the wrong type
+// is absent (or null where GitLab itself writes null).
 import type { RepositoryRef } from '$engine/types';
 
 export interface GitlabUser {
   username: string;
-  name: string;
-  /** Null when the instance serves no avatar for the user. */
-  avatar_url: string | null;
+  name?: string;
+  /** Absent when the instance serves no avatar for the user. */
+  avatar_url?: string;
 }
 
 export interface GitlabPushData {
-  /** "pushed", "created" or "removed". */
-  action: string;
   /** "branch" or "tag". */
-  ref_type: string;
+  ref_type: string | null;
   ref: string | null;
   commit_title: string | null;
 }
@@ -21,7 +20,7 @@ export interface GitlabPushData {
 export interface GitlabEventNote {
   body: string | null;
   noteable_id: number | null;
-  noteable_iid?: number | null;
+  noteable_iid: number | null;
   /** "Issue", "MergeRequest", "Commit", "Snippet". */
   noteable_type: string | null;
 }
@@ -34,7 +33,7 @@ export interface GitlabEvent {
   /** "Issue", "MergeRequest", "Note", "DiffNote", "DiscussionNote", "Milestone", or null. */
   target_type: string | null;
   created_at: string;
-  author: GitlabUser;
+  author?: GitlabUser;
   push_data?: GitlabPushData;
   note?: GitlabEventNote;
 }
@@ -52,14 +51,14 @@ export interface GitlabTarget {
   state: string;
   draft?: boolean;
   source_branch?: string;
-  web_url: string;
+  web_url?: string;
   labels: string[];
-  author: GitlabUser;
-  assignees?: { username: string }[] | null;
-  reviewers?: { username: string }[] | null;
-  user_notes_count: number;
-  upvotes: number;
-  downvotes: number;
+  author?: GitlabUser;
+  assignees: { username: string }[];
+  reviewers: { username: string }[];
+  user_notes_count?: number;
+  upvotes?: number;
+  downvotes?: number;
 }
 
 export interface GitlabLabel {
@@ -74,7 +73,8 @@ export interface GitlabNote {
 
 /** The events of one issue, merge request or pushed branch, newest first. */
 export interface EventGroup {
-  targetId?: number;
+  /** The id of the item of the group's issue or merge request (see gitlabItemId). */
+  itemId?: string;
   /** The pushed branch; push groups only. */
   ref?: string;
   events: ProjectEvent[];

@@ -39,12 +39,29 @@ describe('groupGitlabEvents', () => {
       [1, 3],
       [2, 4],
     ]);
-    expect(groups.map((group) => group.targetId)).toEqual([mergeRequestId, issueId]);
+    expect(groups.map((group) => group.itemId)).toEqual([`mr-${mergeRequestId}`, String(issueId)]);
     expect(groups[0]?.target?.source_branch).toBe('dark-theme');
     expect(groups[1]?.target?.title).toBe('Login button does nothing');
     expect(gitlab.requests.map((request) => request.path).sort()).toEqual(
       [paths.issue(), paths.mergeRequest()].sort(),
     );
+  });
+
+  it('keeps an issue and a merge request with the same id in groups of their own', async () => {
+    const groups = await groupGitlabEvents([
+      noteEvent({ id: 1, created_at: at(4) }),
+      issueNoteEvent({ id: 2, created_at: at(3), note: { noteable_id: mergeRequestId } }),
+      issueEvent({ id: 3, target_id: mergeRequestId, created_at: at(2) }),
+      mergeRequestEvent({ id: 4, created_at: at(1) }),
+    ]);
+    expect(ids(groups)).toEqual([
+      [1, 4],
+      [2, 3],
+    ]);
+    expect(groups.map((group) => [group.itemId, group.target?.title])).toEqual([
+      [`mr-${mergeRequestId}`, 'Add a dark theme'],
+      [String(mergeRequestId), 'Login button does nothing'],
+    ]);
   });
 
   it('folds a push into a merge request with newer activity on its source branch', async () => {

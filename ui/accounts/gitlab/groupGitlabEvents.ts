@@ -1,11 +1,12 @@
 import { fetchGitlab } from './fetchGitlab';
-import { eventTargetId, eventTargetIid, pushedRef, targetCollection } from './gitlabEvents';
+import { eventTargetIid, gitlabItemId, pushedRef, targetCollection } from './gitlabEvents';
 import {
   isMergeRequest,
   type EventGroup,
   type GitlabTarget,
   type ProjectEvent,
 } from './gitlabTypes';
+import { readTarget } from './readGitlabAnswers';
 
 const projectOf = (group: EventGroup) => group.events[0]?.repository.id;
 
@@ -19,11 +20,11 @@ function samePushedBranch(group: EventGroup, ref: string, projectId: number): bo
 export function bucketEvents(events: readonly ProjectEvent[]): EventGroup[] {
   const groups: EventGroup[] = [];
   for (const event of events) {
-    const targetId = eventTargetId(event);
+    const itemId = gitlabItemId(event);
     const ref = pushedRef(event);
     const joined =
-      targetId !== undefined
-        ? groups.find((group) => group.targetId === targetId)
+      itemId !== undefined
+        ? groups.find((group) => group.itemId === itemId)
         : ref !== undefined
           ? groups.find((group) => samePushedBranch(group, ref, event.repository.id))
           : undefined;
@@ -32,7 +33,7 @@ export function bucketEvents(events: readonly ProjectEvent[]): EventGroup[] {
       continue;
     }
     const group: EventGroup = { events: [event] };
-    if (targetId !== undefined) group.targetId = targetId;
+    if (itemId !== undefined) group.itemId = itemId;
     if (ref !== undefined) group.ref = ref;
     groups.push(group);
   }
@@ -42,12 +43,12 @@ export function bucketEvents(events: readonly ProjectEvent[]): EventGroup[] {
 /** The group's issue or merge request; one that cannot be loaded leaves the group without. */
 async function loadTarget(group: EventGroup): Promise<GitlabTarget | undefined> {
   const first = group.events[0];
-  if (group.targetId === undefined || !first) return undefined;
+  if (group.itemId === undefined || !first) return undefined;
   const iid = eventTargetIid(first);
   if (iid === undefined) return undefined;
   const path = `projects/${first.repository.encoded}/${targetCollection(first)}/${iid}`;
   try {
-    return await fetchGitlab<GitlabTarget>(path);
+    return readTarget(await fetchGitlab(path));
   } catch {
     return undefined;
   }
@@ -60,7 +61,7 @@ async function loadTarget(group: EventGroup): Promise<GitlabTarget | undefined> 
 export function foldPushes(groups: readonly EventGroup[]): EventGroup[] {
   const result: EventGroup[] = [];
   for (const group of groups) {
-    if (group.targetId !== undefined) {
+    if (group.itemId !== undefined) {
       result.push(group);
       continue;
     }

@@ -199,7 +199,7 @@ describe('GitLab token refresh during the load', () => {
   test.each([
     ['GitHub still signed in: reload', githubSignedIn, { kind: 'reload' }],
     ['nobody else signed in: "/login"', {}, { kind: 'redirect', location: '/login' }],
-  ])('a failed refresh signs out of GitLab; %s', async (_name, others, outcome) => {
+  ])('a refused refresh token signs out of GitLab; %s', async (_name, others, outcome) => {
     installFakeFetch(providers({ refresh: 400 }));
     storeAll({ ...others, ...expiredGitlab, 'gitlab-url': 'https://gitlab.test' });
     await expect(decideSession(page('/dashboard'), actions)).resolves.toEqual(outcome);
@@ -208,6 +208,29 @@ describe('GitLab token refresh during the load', () => {
     );
     expect(actions.reload).toHaveBeenCalledTimes(outcome.kind === 'reload' ? 1 : 0);
   });
+
+  const noConnectionToTheSite = (request: RecordedRequest) =>
+    request.url.startsWith('http://site.test/')
+      ? new TypeError('Failed to fetch')
+      : providers()(request);
+  test.each([
+    ['a 503 answer', providers({ refresh: 503 })],
+    ['no connection', noConnectionToTheSite],
+  ])(
+    'a refresh failing for a passing reason (%s) keeps GitLab signed in',
+    async (_name, answer) => {
+      installFakeFetch(answer);
+      storeAll({ ...githubSignedIn, ...expiredGitlab });
+      const before = texts.entries();
+      const outcome = await decideSession(page('/dashboard'), actions);
+      expect(outcome).toMatchObject({
+        kind: 'session',
+        session: { gitlabUser: grace, gitlabAccessToken: 'gl-token' },
+      });
+      expect(texts.entries()).toEqual(before);
+      expect(actions.reload).not.toHaveBeenCalled();
+    },
+  );
 
   test('a failed refresh takes the credentials out of the address before reloading', async () => {
     installFakeFetch(providers({ refresh: 400 }));

@@ -3,7 +3,7 @@ import { fetchGithub } from '$engine/fetchGithub';
 import { storage } from '$engine/storage';
 import type { Session } from '$engine/types';
 import { fetchGitlab } from '../gitlab/fetchGitlab';
-import { refreshGitlabToken } from '../gitlab/refreshGitlabToken';
+import { isRefreshRefused, refreshGitlabToken } from '../gitlab/refreshGitlabToken';
 import { accountKeys, storedText } from './accountKeys';
 import { githubAccountUser, gitlabAccountUser, storedUser } from './accountUser';
 import { buildSession, type StoredAccounts } from './buildSession';
@@ -66,6 +66,18 @@ async function fetchMissingGitlabUser(token: string | null): Promise<void> {
   }
 }
 
+/** The website refused the refresh token: sign out of GitLab and show the page anew. */
+function leaveGitlab(credentialsInAddress: boolean, actions: PageActions): SessionOutcome {
+  signOutOfGitlabOAuth();
+  // Leaving the credentials in the address would store them again on the reload.
+  if (credentialsInAddress) actions.replaceAddress('/dashboard');
+  if (storedUser(accountKeys.githubUser) === null) {
+    return { kind: 'redirect', location: '/login' };
+  }
+  actions.reload();
+  return { kind: 'reload' };
+}
+
 function readAccounts(): StoredAccounts {
   return {
     githubUser: storedUser(accountKeys.githubUser),
@@ -94,15 +106,9 @@ export async function decideSession(url: URL, actions: PageActions): Promise<Ses
   if (gitlabOAuthStored) {
     try {
       await refreshGitlabToken();
-    } catch {
-      signOutOfGitlabOAuth();
-      // Leaving the credentials in the address would store them again on the reload.
-      if (credentialsInAddress) actions.replaceAddress('/dashboard');
-      if (storedUser(accountKeys.githubUser) === null) {
-        return { kind: 'redirect', location: '/login' };
-      }
-      actions.reload();
-      return { kind: 'reload' };
+    } catch (error) {
+      // Any other failure keeps the credentials: the next GitLab request tries again.
+      if (isRefreshRefused(error)) return leaveGitlab(credentialsInAddress, actions);
     }
   }
 
