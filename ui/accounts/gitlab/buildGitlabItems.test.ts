@@ -7,7 +7,6 @@ import {
   at,
   issue,
   issueEvent,
-  issueItemId,
   mergeRequest,
   mergeRequestEvent,
   mergeRequestId,
@@ -184,14 +183,14 @@ describe('buildGitlabItems', () => {
       gitlab.fail(paths.labels(api), 503).answer(paths.events(api), issueOpened());
       const { items, failures } = await build(true);
       expect(items.map((item) => item.labels)).toEqual([[{ name: 'bug', color: '#123456' }]]);
-      expect(failures).toEqual([{ stage: 'labels', project: api, error: new Error('503') }]);
+      expect(failures).toEqual([new Error('503')]);
     });
 
     it('a project whose events cannot be read gives no items; the others do', async () => {
       gitlab.answer(paths.events(webApp), approval()).fail(paths.events(api), 503);
       const { items, failures } = await build(true);
       expect(itemIds(items)).toEqual([mergeRequestItemId]);
-      expect(failures).toEqual([{ stage: 'events', project: api, error: new Error('503') }]);
+      expect(failures).toEqual([new Error('503')]);
     });
 
     it.each([
@@ -206,9 +205,7 @@ describe('buildGitlabItems', () => {
       arrange();
       const { items, failures } = await build(true);
       expect(itemIds(items)).toEqual([mergeRequestItemId]);
-      expect(failures).toEqual([
-        { stage: 'item', project: api, itemId: issueItemId, error: new Error(message) },
-      ]);
+      expect(failures).toEqual([new Error(message)]);
     });
 
     it('a locked merge request no longer fails its group', async () => {
@@ -258,10 +255,14 @@ describe('buildGitlabItems', () => {
     });
 
     it('an events answer that is not a list is a failure of that project', async () => {
-      gitlab.answer(paths.events(api), { message: 'Moved' });
-      const { failures } = await build(true);
-      expect(failures).toMatchObject([{ stage: 'events', project: api }]);
-      expect(failures[0]?.error).toBeInstanceOf(ProviderError);
+      gitlab
+        .answer(paths.events(webApp), listed(mergeRequestEvent()))
+        .answer(paths.events(api), { message: 'Moved' });
+      const { items, failures } = await build(true);
+      expect(itemIds(items)).toEqual([mergeRequestItemId]);
+      expect(failures).toHaveLength(1);
+      expect(failures[0]).toMatchObject({ kind: 'malformed' });
+      expect(failures[0]).toBeInstanceOf(ProviderError);
     });
   });
 });

@@ -17,23 +17,16 @@ export interface GitlabBuildInput extends GitlabItemContext {
   current: readonly NotificationItem[];
 }
 
-/** Something the GitLab half could not read or build; the rest was built without it. */
-export interface GitlabBuildFailure {
-  /**
-   * "labels": the project keeps the labels it had; "events": the project gives no items in
-   * this sync; "item": one group gave no item (a target in an unknown state, unreadable notes).
-   */
-  stage: 'labels' | 'events' | 'item';
-  project: RepositoryRef;
-  /** The item that could not be built (stage "item"). */
-  itemId?: string;
-  error: unknown;
-}
-
 export interface GitlabBuildResult {
   /** The built items, in group order. */
   items: NotificationItem[];
-  failures: GitlabBuildFailure[];
+  /**
+   * The errors of what could not be read or built, as thrown (a ProviderError for a failed
+   * request, a GitlabRefreshError for a failed token refresh): a project whose labels failed
+   * keeps the labels it had, a project whose events failed gives no items in this sync, and a
+   * group whose target is in an unknown state or whose notes failed gives no item.
+   */
+  failures: unknown[];
 }
 
 async function projectEvents(project: RepositoryRef): Promise<ProjectEvent[]> {
@@ -43,13 +36,12 @@ async function projectEvents(project: RepositoryRef): Promise<ProjectEvent[]> {
 
 async function eventsOfEveryProject(
   projects: readonly RepositoryRef[],
-  failures: GitlabBuildFailure[],
+  failures: unknown[],
 ): Promise<ProjectEvent[]> {
   const answers = await Promise.allSettled(projects.map(projectEvents));
-  return answers.flatMap((answer, index) => {
+  return answers.flatMap((answer) => {
     if (answer.status === 'fulfilled') return answer.value;
-    const project = projects[index];
-    if (project) failures.push({ stage: 'events', project, error: answer.reason });
+    failures.push(answer.reason);
     return [];
   });
 }
@@ -61,12 +53,7 @@ async function eventsOfEveryProject(
  */
 export async function buildGitlabItems(input: GitlabBuildInput): Promise<GitlabBuildResult> {
   const { projects, stored, firstLoad, current, ...context } = input;
-  const failures: GitlabBuildFailure[] = [];
-  if (firstLoad) {
-    for (const { project, error } of await loadGitlabLabels(projects)) {
-      failures.push({ stage: 'labels', project, error });
-    }
-  }
+  const failures: unknown[] = firstLoad ? await loadGitlabLabels(projects) : [];
   const events = (await eventsOfEveryProject(projects, failures))
     .filter((event) => !neverAnItem(event))
     .filter((event) => firstLoad || newerThanItsItem(event, current));
@@ -75,18 +62,9 @@ export async function buildGitlabItems(input: GitlabBuildInput): Promise<GitlabB
     groups.map((group) => buildGitlabNotification(group, stored, context)),
   );
   const items: NotificationItem[] = [];
-  built.forEach((outcome, index) => {
-    const newest = groups[index]?.events[0];
-    if (outcome.status === 'fulfilled') {
-      if (outcome.value) items.push(outcome.value);
-    } else if (newest) {
-      failures.push({
-        stage: 'item',
-        project: newest.repository,
-        itemId: groups[index]?.itemId ?? String(newest.id),
-        error: outcome.reason,
-      });
-    }
-  });
+  for (const outcome of built) {
+    if (outcome.status === 'rejected') failures.push(outcome.reason);
+    else if (outcome.value) items.push(outcome.value);
+  }
   return { items, failures };
 }

@@ -12,12 +12,10 @@ export const gitlabLabels = new Map<string, GitlabLabel[]>();
 type Project = Pick<RepositoryRef, 'encoded'>;
 
 /**
- * Reads every project's labels afresh. A project whose labels cannot be read keeps the
- * labels it had; projects no longer watched are forgotten.
+ * Reads every project's labels afresh and gives the errors of those that could not be read;
+ * such a project keeps the labels it had. Projects no longer watched are forgotten.
  */
-export async function loadGitlabLabels<P extends Project>(
-  projects: readonly P[],
-): Promise<{ project: P; error: unknown }[]> {
+export async function loadGitlabLabels(projects: readonly Project[]): Promise<unknown[]> {
   const answers = await Promise.allSettled(
     projects.map(async (project) =>
       readLabels(await fetchGitlab(`projects/${project.encoded}/labels?per_page=100`)),
@@ -27,11 +25,11 @@ export async function loadGitlabLabels<P extends Project>(
   for (const encoded of [...gitlabLabels.keys()]) {
     if (!watched.has(encoded)) gitlabLabels.delete(encoded);
   }
-  const failures: { project: P; error: unknown }[] = [];
+  const failures: unknown[] = [];
   projects.forEach((project, index) => {
     const answer = answers[index];
     if (answer?.status === 'fulfilled') gitlabLabels.set(project.encoded ?? '', answer.value);
-    else failures.push({ project, error: answer?.reason });
+    else failures.push(answer?.reason);
   });
   return failures;
 }
