@@ -43,6 +43,11 @@ export class ProviderError extends Error {
   }
 }
 
+/** Told by name: the class may come from another copy of this module (bundles, test runners). */
+export function isProviderError(error: unknown): error is ProviderError {
+  return error instanceof Error && error.name === 'ProviderError';
+}
+
 export function statusError(response: Response): ProviderError {
   const exhausted =
     response.status === 429 ||
@@ -88,7 +93,7 @@ export async function timedFetch<T>(
     try {
       return await read(response);
     } catch (error) {
-      if (error instanceof ProviderError) throw error;
+      if (isProviderError(error)) throw error;
       // A connection cut while the body arrives.
       throw new ProviderError('network', { cause: error });
     }

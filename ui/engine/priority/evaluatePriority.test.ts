@@ -1,6 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { storage, useStorageBackend } from '../storage';
-import { memoryBackend, webStorageBackend } from '../storageBackend';
+import { describe, expect, it } from 'vitest';
 import type { ItemLabel, ItemType, NotificationItem, PriorityRule } from '../types';
 import { defaultPriorityRules } from './criteria';
 import { evaluatePriority, priorityFor } from './evaluatePriority';

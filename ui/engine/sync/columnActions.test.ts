@@ -4,7 +4,6 @@ import { gitlabItem, item } from '../filters/fixtures/items';
 import { githubNotifications, gitlabNotifications, read, resetStores, settings } from '../stores';
 import { installConfig } from '../testing/fakeFetch';
 import type { ItemStatus, ProviderView } from '../types';
-import { keepAllNotifications } from './allNotifications';
 import { dropOnColumn, markAll } from './columnActions';
 import type { ColumnTitle } from './displayedItems';
 import { fakeProviders, githubApi, settle, type FakeProviders } from './fixtures/fakeProviders';
@@ -25,7 +24,7 @@ describe('column actions', () => {
     providers = fakeProviders()
       .answer(`${githubApi}notifications/threads/1`, undefined, 205, 'PATCH')
       .answer(`${githubApi}notifications`, undefined, 205, 'PUT');
-    stops = [keepAllNotifications(), startFilters()];
+    stops = [startFilters()];
   });
   afterEach(() => {
     stops.forEach((stop) => stop());

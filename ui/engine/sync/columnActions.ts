@@ -2,9 +2,13 @@ import { fetchGithub } from '../fetchGithub';
 import { ignoreFailure, sendWithoutWaiting } from '../sendWithoutWaiting';
 import { githubNotifications, gitlabNotifications, read, settings } from '../stores';
 import type { ItemStatus, NotificationItem, Provider } from '../types';
-import { columnItems, columnStatus, type ColumnTitle } from './displayedItems';
+import {
+  columnItems,
+  columnStatus,
+  displayedNotifications,
+  type ColumnTitle,
+} from './displayedItems';
 import { itemStore, markThreadRead } from './itemActions';
-import { displayedNotifications } from './trayFeed';
 
 /** A card dropped on a column takes that column's status. */
 export function dropOnColumn(id: string, column: ColumnTitle): void {

@@ -1,3 +1,6 @@
+import { derived } from 'svelte/store';
+import { filteredNotifications } from '../filters/filterStores';
+import { settings } from '../stores';
 import type { ItemStatus, NotificationItem } from '../types';
 
 /** What the columns and the tray list show: not done, by priority when sorting is on. */
@@ -25,3 +28,9 @@ export function columnItems(
 ): NotificationItem[] {
   return displayed.filter((item) => item.status === columnStatus[column]);
 }
+
+/** What the columns and the tray list show, recomputed with the items and the settings. */
+export const displayedNotifications = derived(
+  [filteredNotifications, settings],
+  ([$filtered, $settings]) => displayedItems($filtered, $settings.prioritySorting),
+);

@@ -1,17 +1,27 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setCurrentSession } from '../session';
-import { account, issue, secondsBefore, thread } from '../github/fixtures/githubFixtures';
+import {
+  account,
+  issue,
+  issueComment,
+  secondsBefore,
+  thread,
+} from '../github/fixtures/githubFixtures';
 import { skippedThreads } from '../github/skippedThreads';
 import { storage } from '../storage';
-import { fetchError, githubNotifications, read, settings } from '../stores';
+import { githubNotifications, read, settings } from '../stores';
+import type { GithubThread } from '../github/githubTypes';
 import type { ItemStatus, NotificationNumber, RepoFilter, SavedNotification } from '../types';
 import { item } from '../filters/fixtures/items';
 import { fetchGithubItems } from './fetchGithubItems';
 import { firstPage, secondPage, workflowThread } from './fixtures/fakeProviders';
 import { setUpSync, tearDownSync, type SyncWorld } from './fixtures/syncSetup';
-import { syncErrorMessage } from './syncInputs';
+import { halfStates } from './halfState';
+import { gatherSyncInputs, type SyncRun } from './syncInputs';
 
 const current = { isCurrent: () => true };
+const sync = (run: SyncRun = current) => fetchGithubItems(run, gatherSyncInputs());
+const ids = () => read(githubNotifications).map((entry) => entry.id);
 const issueUrl = 'https://api.github.com/repos/octo-org/Hello-World/issues/1347';
 const threadsNamed = (prefix: string, count: number) =>
   Array.from({ length: count }, (_, index) =>
@@ -34,14 +44,17 @@ describe('fetchGithubItems', () => {
   beforeEach(() => {
     world = setUpSync();
   });
-  afterEach(() => tearDownSync(world));
+  afterEach(() => {
+    vi.restoreAllMocks();
+    tearDownSync(world);
+  });
 
   describe('thread pages', () => {
     it('asks for 75 threads as page 1 of 50 and page 2, keeping 25 of page 2', async () => {
       settings.update((s) => ({ ...s, notificationNumber: 75 }));
       world.providers.answer(firstPage(50), threadsNamed('a', 50));
       world.providers.answer(secondPage, threadsNamed('b', 50));
-      await fetchGithubItems(current);
+      await sync();
       const built = read(githubNotifications).map((entry) => entry.id);
       expect(built).toHaveLength(75);
       expect(built.at(-1)).toBe('b24');
@@ -59,7 +72,7 @@ describe('fetchGithubItems', () => {
       settings.update((s) => ({ ...s, notificationNumber }));
       world.providers.answer(firstPage(Math.min(notificationNumber, 50)), []);
       world.providers.answer(secondPage, []);
-      await fetchGithubItems(current);
+      await sync();
       expect(world.providers.requests.map((request) => request.url)).toEqual(urls);
     });
   });
@@ -72,7 +85,7 @@ describe('fetchGithubItems', () => {
       workflowThread('moved', '2024-05-01T11:00:00Z'),
       workflowThread('same', '2024-05-01T09:00:00Z'),
     ]);
-    const candidates = await fetchGithubItems(current);
+    const { candidates } = await sync();
     expect(candidates.map((entry) => entry.id)).toEqual(['new', 'moved']);
     expect(read(githubNotifications).map((entry) => entry.id)).toEqual(['new', 'moved', 'same']);
     expect(read(githubNotifications)[2]).toBe(kept);
@@ -90,7 +103,7 @@ describe('fetchGithubItems', () => {
     };
     storage.set('watched-repos', [muted]);
     world.providers.threads([workflowThread('7', '2024-05-01T10:00:00Z')]);
-    expect(await fetchGithubItems(current)).toEqual([]);
+    expect(await sync()).toEqual({ candidates: [] });
     expect(read(githubNotifications)[0]?.status).toBe('read');
   });
 
@@ -116,49 +129,194 @@ describe('fetchGithubItems', () => {
       storage.set('github-notifications', stored);
       githubNotifications.set([item({ id: 'other' })]);
       world.providers.threads([thread()]).answer(issueUrl, closedIssue);
-      await fetchGithubItems(current);
+      await sync();
       expect(read(githubNotifications)[0]).toMatchObject({ id: '9876543210', status });
     });
   });
 
-  it('never rebuilds a skipped thread on later syncs, only on a first load', async () => {
+  it('passes over a thread that showed nothing new until its updated_at changes again', async () => {
     const quietIssue = issue({ created_at: secondsBefore(3600), comments: 0 });
     world.providers.threads([thread()]).answer(issueUrl, quietIssue);
-    githubNotifications.set([item({ id: 'other' })]);
-    await fetchGithubItems(current);
-    expect(skippedThreads.has('9876543210')).toBe(true);
+    githubNotifications.set([item({ id: thread().id, time: 'earlier' })]);
+    storage.set('github-notifications', [saved({ time: 'earlier' })]);
+    await sync();
+    expect(skippedThreads.get(thread().id)).toBe(thread().updated_at);
 
-    world.providers.threads([thread({ updated_at: '2024-05-02T10:00:00Z' })]);
-    await fetchGithubItems(current);
+    await sync();
     expect(world.providers.gets(issueUrl)).toHaveLength(1);
 
-    githubNotifications.set([]);
-    await fetchGithubItems(current);
+    world.providers.threads([thread({ updated_at: '2024-05-02T10:00:00Z' })]);
+    await sync();
     expect(world.providers.gets(issueUrl)).toHaveLength(2);
   });
 
-  it('keeps the items and reports the generic message when a request fails', async () => {
-    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const before = [item()];
-    githubNotifications.set(before);
-    world.providers.answer(firstPage(), { message: 'Bad credentials' }, 401);
-    expect(await fetchGithubItems(current)).toEqual([]);
-    expect(read(githubNotifications)).toBe(before);
-    expect(read(fetchError)).toBe(syncErrorMessage);
-    expect(error).toHaveBeenCalledTimes(1);
-    error.mockRestore();
+  describe('one failing thread', () => {
+    const quietIssueUrl = issueUrl;
+    const comments = `${issueUrl}/comments?per_page=100&page=1`;
+    const brokenThread = () => thread();
+    const threads = () => [workflowThread('fine', '2024-05-01T12:00:00Z'), brokenThread()];
+
+    beforeEach(() => {
+      vi.spyOn(console, 'error').mockImplementation(() => {});
+      world.providers.threads(threads());
+      world.providers.answer(quietIssueUrl, issue({ created_at: secondsBefore(600), comments: 1 }));
+      world.providers.answer(comments, { message: 'Forbidden' }, 403);
+    });
+
+    it('hides none of the others, keeps what it had and is tried again next time', async () => {
+      const shown = item({ id: brokenThread().id, time: 'earlier', status: 'pinned' });
+      githubNotifications.set([shown]);
+      storage.set('github-notifications', [saved({ status: 'pinned', time: 'earlier' })]);
+      const result = await sync();
+      expect(result.failure).toBe(
+        'GitHub refused a request (error 403). Notewell will try again at the next sync.',
+      );
+      expect(ids()).toEqual(['fine', brokenThread().id]);
+      expect(read(githubNotifications)[1]).toBe(shown);
+
+      world.providers.answer(comments, [issueComment({ body: 'finally' })]);
+      const again = await sync();
+      expect(again.failure).toBeUndefined();
+      expect(read(githubNotifications)[0]).toMatchObject({
+        id: brokenThread().id,
+        description: '*commented*: _finally_',
+        status: 'pinned',
+      });
+    });
+
+    it('is retried after a first load although its updated_at did not change', async () => {
+      await sync();
+      expect(ids()).toEqual(['fine']);
+      world.providers.answer(comments, [issueComment()]);
+      await sync();
+      expect(ids()).toEqual([brokenThread().id, 'fine']);
+    });
+  });
+
+  it.each([
+    ['404', 404, 'private repository (octo-org/Hello-World)'],
+    ['403', 403, 'private repository (octo-org/Hello-World)'],
+    ['503', 503, 'GitHub is having trouble (error 503)'],
+  ])('tells a subject answered %s as what it likely is', async (_case, status, words) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    world.providers.threads([thread()]).answer(issueUrl, { message: 'no' }, status);
+    expect((await sync()).failure).toContain(words);
+  });
+
+  it.each([
+    [
+      'a 5xx',
+      () => world.providers.answer(firstPage(), {}, 502),
+      'GitHub is having trouble (error 502)',
+    ],
+    [
+      'a malformed list',
+      () => world.providers.answer(firstPage(), { oops: true }),
+      'could not be read',
+    ],
+  ])(
+    'keeps the items and says what happened on %s of the thread list',
+    async (_case, arrange, words) => {
+      const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+      const before = [item()];
+      githubNotifications.set(before);
+      arrange();
+      const result = await sync();
+      expect(result.candidates).toEqual([]);
+      expect(result.failure).toContain(words);
+      expect(read(githubNotifications)).toBe(before);
+      expect(error).toHaveBeenCalled();
+    },
+  );
+
+  it('passes over threads without the fields an item needs', async () => {
+    world.providers.threads([
+      workflowThread('fine', '2024-05-01T12:00:00Z'),
+      { id: 'broken', subject: null } as unknown as GithubThread,
+      null as unknown as GithubThread,
+    ]);
+    await sync();
+    expect(ids()).toEqual(['fine']);
+  });
+
+  describe('user decisions', () => {
+    it('hold through a restart while the thread has no new activity', async () => {
+      // GitHub still flags both threads unread: one was made done on arrival, the mark-read
+      // of the other never reached GitHub.
+      const time = '2024-05-01T10:00:00Z';
+      storage.set('github-notifications', [
+        saved({ id: 'done', status: 'done', time }),
+        saved({ id: 'read', status: 'read', time, muted: true }),
+      ]);
+      world.providers.threads([workflowThread('done', time), workflowThread('read', time)]);
+      await sync();
+      expect(read(githubNotifications).map(({ id, status, muted }) => [id, status, muted])).toEqual(
+        [
+          ['done', 'done', false],
+          ['read', 'read', true],
+        ],
+      );
+    });
+
+    it('taken while a sync rebuilds the item are not undone by its merge', async () => {
+      githubNotifications.set([
+        item({ id: '1', time: 'earlier' }),
+        item({ id: '2', time: 'earlier' }),
+      ]);
+      const release = world.providers.hold(firstPage(), [
+        workflowThread('1', '2024-05-01T12:00:00Z'),
+        workflowThread('2', '2024-05-01T12:00:00Z'),
+      ]);
+      const pending = sync();
+      githubNotifications.update((items) =>
+        items.map((entry) =>
+          entry.id === '1' ? { ...entry, status: 'pinned' } : { ...entry, muted: true },
+        ),
+      );
+      release();
+      await pending;
+      expect(read(githubNotifications).map(({ id, status, muted }) => [id, status, muted])).toEqual(
+        [
+          ['1', 'pinned', false],
+          ['2', 'unread', true],
+        ],
+      );
+    });
+  });
+
+  it('after a refetch replaces the shown items only once the rebuild succeeded', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    githubNotifications.set([item({ id: 'old' })]);
+    halfStates.github.rebuild = true;
+    world.providers.answer(firstPage(), {}, 503);
+    await sync();
+    expect(ids()).toEqual(['old']);
+    world.providers.threads([workflowThread('new', '2024-05-01T12:00:00Z')]);
+    const { candidates } = await sync();
+    expect(ids()).toEqual(['new']);
+    expect(candidates).toEqual([]);
+  });
+
+  it('announces nothing for a retried thread that brings no news', async () => {
+    const time = '2024-05-01T10:00:00Z';
+    storage.set('github-notifications', [saved({ id: 'known', status: 'unread', time })]);
+    githubNotifications.set([item({ id: 'other' })]);
+    halfStates.github.retry = new Set(['known']);
+    world.providers.threads([workflowThread('known', time)]);
+    expect((await sync()).candidates).toEqual([]);
+    expect(ids()).toEqual(['known', 'other']);
   });
 
   it('writes nothing for a superseded sync', async () => {
     world.providers.threads([workflowThread('1', '2024-05-01T12:00:00Z')]);
-    expect(await fetchGithubItems({ isCurrent: () => false })).toEqual([]);
+    expect(await sync({ isCurrent: () => false })).toEqual({ candidates: [] });
     expect(read(githubNotifications)).toEqual([]);
   });
 
   it('asks nothing without a GitHub user', async () => {
     world.providers.threads([]);
     setCurrentSession(null);
-    expect(await fetchGithubItems(current)).toEqual([]);
+    expect(await sync()).toEqual({ candidates: [] });
     expect(world.providers.requests).toEqual([]);
   });
 });

@@ -1,53 +1,113 @@
-import { currentSession } from '../session';
-import { buildGithubNotification } from '../github/buildGithubNotification';
+import {
+  buildGithubNotification,
+  privateRepositoryMessage,
+} from '../github/buildGithubNotification';
+import type { ThreadOutcome } from '../github/buildContext';
+import type { GithubThread } from '../github/githubTypes';
 import { skippedThreads } from '../github/skippedThreads';
-import { fetchError, githubNotifications, read, settings } from '../stores';
+import { githubNotifications, read } from '../stores';
 import type { NotificationItem } from '../types';
+import {
+  bringsNews,
+  keepActionsTakenDuringSync,
+  snapshotStatuses,
+  type StatusSnapshot,
+} from './decisions';
 import { changedThreads, fetchThreadList } from './githubThreads';
+import { halfStates } from './halfState';
 import { applyStatusRules, isMuted, mergeBuilt } from './statusRules';
+import { failureMessage, isPrivateRepositoryRefusal } from './syncErrors';
 import {
   savedItemsKeys,
   storedItems,
-  storedMuteLists,
-  syncErrorMessage,
+  type HalfResult,
+  type SyncInputs,
   type SyncRun,
 } from './syncInputs';
 
+function threadFailure(thread: GithubThread, outcome: ThreadOutcome): string | undefined {
+  if (outcome.kind !== 'failed') return undefined;
+  if (outcome.subjectRequest && isPrivateRepositoryRefusal(outcome.error)) {
+    return privateRepositoryMessage(thread.repository.full_name);
+  }
+  return failureMessage('GitHub', outcome.error);
+}
+
+interface Merge {
+  built: NotificationItem[];
+  failedIds: ReadonlySet<string>;
+  rebuild: boolean;
+  before: StatusSnapshot;
+}
+
+/**
+ * The new store: a rebuild replaces what was shown, except the items whose threads failed,
+ * which stay as they were until they load; otherwise the built items go first, then the
+ * earlier items they did not replace.
+ */
+function mergeIntoStore({ built, failedIds, rebuild, before }: Merge): void {
+  if (!rebuild && built.length === 0) return;
+  githubNotifications.update((previous) => {
+    const kept = keepActionsTakenDuringSync(built, before, previous);
+    if (!rebuild) return mergeBuilt(kept, previous);
+    const builtIds = new Set(kept.map((item) => item.id));
+    const waiting = previous.filter((item) => failedIds.has(item.id) && !builtIds.has(item.id));
+    return [...kept, ...waiting];
+  });
+}
+
 /**
  * The GitHub half of a sync: rebuilds the new and changed threads, merges them into
- * `githubNotifications` and gives the candidates for a native notification. A failure
- * leaves the store as it was and is reported in `fetchError`.
+ * `githubNotifications` and gives the candidates for a native notification. One thread that
+ * fails keeps what it had and is tried again next time; the others are merged. A failing
+ * thread list leaves the store as it was.
  */
-export async function fetchGithubItems(run: SyncRun): Promise<NotificationItem[]> {
-  if (!currentSession()?.githubUser) return [];
+export async function fetchGithubItems(run: SyncRun, inputs: SyncInputs): Promise<HalfResult> {
+  const github = inputs.github;
+  if (!github) return { candidates: [] };
+  const state = halfStates.github;
   const stored = storedItems(savedItemsKeys.github);
-  const muteLists = storedMuteLists();
-  const firstLoad = read(githubNotifications).length === 0;
+  const current = read(githubNotifications);
+  const rebuild = state.rebuild || current.length === 0;
+  const before = snapshotStatuses(current);
 
-  let built: NotificationItem[];
+  let threads: GithubThread[];
   try {
-    const threads = await fetchThreadList(read(settings).notificationNumber);
-    const toBuild = firstLoad
-      ? threads
-      : changedThreads(threads, read(githubNotifications), skippedThreads);
-    if (toBuild.length === 0) return [];
-    const items = await Promise.all(
-      toBuild.map((thread) => buildGithubNotification(thread, stored, firstLoad)),
-    );
-    built = applyStatusRules(
-      items.filter((item) => item !== undefined),
-      stored,
-      muteLists,
-      read(settings).markClosedAsDone,
-    );
+    threads = await fetchThreadList(inputs.settings.notificationNumber);
   } catch (error) {
-    if (!run.isCurrent()) return [];
-    fetchError.set(syncErrorMessage);
-    console.error(error);
-    built = [];
+    if (run.isCurrent()) console.error(error);
+    return { candidates: [], failure: failureMessage('GitHub', error) };
   }
 
-  if (!run.isCurrent()) return [];
-  if (built.length > 0) githubNotifications.update((previous) => mergeBuilt(built, previous));
-  return built.filter((item) => !isMuted(item, muteLists));
+  const shown = new Map(rebuild ? [] : current.map((item) => [item.id, item]));
+  const toBuild = rebuild ? threads : changedThreads(threads, current, skippedThreads, state.retry);
+  const outcomes = await Promise.all(
+    toBuild.map((thread) =>
+      buildGithubNotification(thread, { stored, shown: shown.get(thread.id), inputs: github }),
+    ),
+  );
+  if (!run.isCurrent()) return { candidates: [] };
+
+  const items: NotificationItem[] = [];
+  const failedIds = new Set<string>();
+  let failure: string | undefined;
+  outcomes.forEach((outcome, index) => {
+    const thread = toBuild[index]!;
+    if (outcome.kind === 'item') items.push(outcome.item);
+    if (outcome.kind === 'nothing-new') skippedThreads.set(thread.id, thread.updated_at);
+    if (outcome.kind === 'failed') {
+      failedIds.add(thread.id);
+      console.error(outcome.error);
+      failure ??= threadFailure(thread, outcome);
+    }
+  });
+  state.retry = failedIds;
+  state.rebuild = false;
+
+  const built = applyStatusRules(items, stored, inputs.muteLists, inputs.settings.markClosedAsDone);
+  mergeIntoStore({ built, failedIds, rebuild, before });
+  const candidates = rebuild
+    ? []
+    : built.filter((item) => !isMuted(item, inputs.muteLists) && bringsNews(item, stored));
+  return failure === undefined ? { candidates } : { candidates, failure };
 }

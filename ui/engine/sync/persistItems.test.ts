@@ -3,6 +3,7 @@ import { item } from '../filters/fixtures/items';
 import { storage, useStorageBackend } from '../storage';
 import { memoryBackend, webStorageBackend } from '../storageBackend';
 import { githubNotifications, gitlabNotifications, resetStores } from '../stores';
+import { rememberDecisions } from './decisions';
 import { persistItemStores, toSaved } from './persistItems';
 
 describe('item persistence', () => {
@@ -47,5 +48,34 @@ describe('item persistence', () => {
     expect(Object.keys(toSaved(item()))).toEqual(['id', 'description', 'status', 'muted', 'time']);
     gitlabNotifications.set([item({ from: 'gitlab' })]);
     expect(storage.has('gitlab-notifications')).toBe(true);
+  });
+
+  it('keeps the decisions of items no longer shown, newest first, within a bound', () => {
+    const remembered = (id: string, time: string) => ({
+      id,
+      description: 'x',
+      status: 'done' as const,
+      muted: true,
+      time,
+    });
+    storage.set('github-notifications', [
+      remembered('old', '2024-01-01T00:00:00Z'),
+      remembered('shown', '2024-01-02T00:00:00Z'),
+      remembered('newer', '2024-03-01T00:00:00Z'),
+    ]);
+    githubNotifications.set([item({ id: 'shown', status: 'pinned' })]);
+    const stored = storage.get<{ id: string; status: string }[]>('github-notifications');
+    expect(stored?.map((entry) => [entry.id, entry.status])).toEqual([
+      ['shown', 'pinned'],
+      ['newer', 'done'],
+      ['old', 'done'],
+    ]);
+    expect(
+      rememberDecisions(
+        [],
+        Array.from({ length: 10 }, (_, i) => remembered(`${i}`, `${i}`)),
+        3,
+      ),
+    ).toEqual([remembered('9', '9'), remembered('8', '8'), remembered('7', '7')]);
   });
 });

@@ -2,7 +2,8 @@ import type { Readable } from 'svelte/store';
 import { storage } from '../storage';
 import { githubNotifications, gitlabNotifications } from '../stores';
 import type { NotificationItem, SavedNotification } from '../types';
-import { savedItemsKeys } from './syncInputs';
+import { rememberDecisions } from './decisions';
+import { savedItemsKeys, storedItems } from './syncInputs';
 
 /** The seven fields of an item that survive a restart. */
 export function toSaved(item: NotificationItem): SavedNotification {
@@ -19,13 +20,14 @@ export function toSaved(item: NotificationItem): SavedNotification {
 }
 
 /**
- * Writes each item store as it changes. An emptied store is not written, so a "refetch"
- * keeps the stored statuses until the next sync has rebuilt the items from them.
+ * Writes each item store as it changes, together with the stored records of items no longer
+ * shown, so that no decision is lost while its thread is away. An empty store is not written.
  */
 export function persistItemStores(): () => void {
   const persist = (store: Readable<NotificationItem[]>, key: string) =>
     store.subscribe((items) => {
-      if (items.length > 0) storage.set(key, items.map(toSaved));
+      if (items.length > 0)
+        storage.set(key, rememberDecisions(items.map(toSaved), storedItems(key)));
     });
   const stops = [
     persist(githubNotifications, savedItemsKeys.github),

@@ -6,6 +6,7 @@ import { setUpSync, tearDownSync, type SyncWorld } from './fixtures/syncSetup';
 import { startDashboard } from './startDashboard';
 import { createDefaultPriorityRules } from '../priority/criteria';
 import { currentSession } from '../session';
+import { buildGitlabItems } from '$accounts/gitlab/buildGitlabItems';
 
 describe('startDashboard', () => {
   let world: SyncWorld;
@@ -16,7 +17,7 @@ describe('startDashboard', () => {
   afterEach(() => tearDownSync(world));
 
   it('loads settings and rules, syncs, persists the items and keeps the filter lists', async () => {
-    const run = startDashboard(currentSession());
+    const run = startDashboard(currentSession(), { buildGitlabItems });
     expect(run.firstRun).toBe(true);
     expect(storage.get('priorities')).toEqual(createDefaultPriorityRules());
     await settle();

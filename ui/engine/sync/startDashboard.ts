@@ -3,7 +3,7 @@ import { loadPriorityRules } from '../priority/loadPriorityRules';
 import { sendWithoutWaiting } from '../sendWithoutWaiting';
 import { loadSettings } from '../settings';
 import type { Session } from '../types';
-import { startSync, stopSync } from './syncLoop';
+import { startSync, stopSync, type SyncSources } from './syncLoop';
 import { feedTrayWindow } from './trayFeed';
 
 export interface DashboardRun {
@@ -16,12 +16,12 @@ export interface DashboardRun {
  * What the dashboard starts when it mounts, in order: the settings, the priority rules (so
  * the first sync weighs its items), the filters, the tray window's feed and the sync loop.
  */
-export function startDashboard(session: Session): DashboardRun {
+export function startDashboard(session: Session, sources: SyncSources): DashboardRun {
   const settingsLoad = loadSettings({ githubUser: session?.githubUser ?? null });
   loadPriorityRules();
   const stopFilters = startFilters();
   const stopTrayFeed = feedTrayWindow();
-  sendWithoutWaiting(startSync());
+  sendWithoutWaiting(startSync(sources));
   return {
     firstRun: settingsLoad.firstRun,
     stop() {

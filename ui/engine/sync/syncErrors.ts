@@ -1,4 +1,4 @@
-import { ProviderError } from '../providerRequest';
+import { isProviderError } from '../providerRequest';
 
 export const syncErrorMessage =
   'An error occurred while fetching notifications. Please try to reload the page or log out and log in again.';
@@ -14,7 +14,7 @@ export type ProviderName = 'GitHub' | 'GitLab';
  * through) keep the general message.
  */
 export function failureMessage(provider: ProviderName, error: unknown): string {
-  if (!(error instanceof ProviderError)) return syncErrorMessage;
+  if (!isProviderError(error)) return syncErrorMessage;
   const again = 'Notewell will try again at the next sync.';
   switch (error.kind) {
     case 'network':
@@ -41,7 +41,7 @@ export function failureMessage(provider: ProviderName, error: unknown): string {
  */
 export function isPrivateRepositoryRefusal(error: unknown): boolean {
   return (
-    error instanceof ProviderError &&
+    isProviderError(error) &&
     error.kind === 'status' &&
     !error.rateLimited &&
     (error.status === 403 || error.status === 404)

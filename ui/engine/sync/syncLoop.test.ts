@@ -15,13 +15,16 @@ import {
 } from '../stores';
 import { firstPage, gitlabApi, settle, workflowThread } from './fixtures/fakeProviders';
 import { setUpSync, tearDownSync, type SyncWorld } from './fixtures/syncSetup';
+import { buildGitlabItems } from '$accounts/gitlab/buildGitlabItems';
+import { defaultProviderTimeoutMs, setProviderTimeout } from '../providerRequest';
 import { dispatchRefetch } from './refetch';
-import { syncErrorMessage } from './syncInputs';
-import { startSync, stopSync, synced, syncTime } from './syncLoop';
+import { syncTooLongMessage } from './syncErrors';
+import { startSync, stopSync, syncDeadlineMs, synced, syncTime } from './syncLoop';
 
 const earlier = '2024-05-01T10:00:00Z';
 const later = '2024-05-01T11:00:00Z';
 const ids = () => read(githubNotifications).map((item) => item.id);
+const start = () => startSync({ buildGitlabItems });
 
 /** Runs `seconds` ticks and lets the syncs they start finish. */
 async function tick(seconds: number) {
@@ -36,11 +39,15 @@ describe('the sync loop', () => {
     world = setUpSync({ desktop: true });
     world.providers.threads([workflowThread('1', earlier)]);
   });
-  afterEach(() => tearDownSync(world));
+  afterEach(() => {
+    vi.restoreAllMocks();
+    setProviderTimeout(defaultProviderTimeoutMs);
+    tearDownSync(world);
+  });
 
   it('builds everything on the first sync without announcing it, then ends loading', async () => {
     expect(read(loading)).toBe(true);
-    await startSync();
+    await start();
     expect(ids()).toEqual(['1']);
     expect(read(loading)).toBe(false);
     expect(read(synced)).toBe(true);
@@ -49,7 +56,7 @@ describe('the sync loop', () => {
   });
 
   it('announces the first new item of a later sync once, without a leading space for no author', async () => {
-    await startSync();
+    await start();
     world.providers.threads([
       workflowThread('2', later),
       workflowThread('3', later),
@@ -64,7 +71,7 @@ describe('the sync loop', () => {
   });
 
   it('leaves the stores untouched and stays silent when nothing changed', async () => {
-    await startSync();
+    await start();
     const before = read(githubNotifications);
     await tick(61);
     expect(listRequests()).toBe(2);
@@ -74,7 +81,7 @@ describe('the sync loop', () => {
 
   it('raises no notification when they are switched off', async () => {
     settings.update((current) => ({ ...current, activateNotifications: false }));
-    await startSync();
+    await start();
     world.providers.threads([workflowThread('2', later)]);
     await tick(61);
     expect(ids()).toEqual(['2', '1']);
@@ -82,7 +89,7 @@ describe('the sync loop', () => {
   });
 
   it('syncs every 61 ticks', async () => {
-    await startSync();
+    await start();
     await tick(60);
     expect(read(syncTime)).toBe(60);
     expect(listRequests()).toBe(1);
@@ -91,12 +98,13 @@ describe('the sync loop', () => {
     expect(listRequests()).toBe(2);
   });
 
-  it('on "refetch" empties the items and syncs anew, without resetting the counter', async () => {
-    await startSync();
+  it('on "refetch" builds everything anew, without resetting the counter', async () => {
+    await start();
     await tick(30);
     world.providers.threads([workflowThread('9', later)]);
     dispatchRefetch();
-    expect(ids()).toEqual([]);
+    // The shown items stay until the new ones are there.
+    expect(ids()).toEqual(['1']);
     await settle();
     expect(ids()).toEqual(['9']);
     expect(world.shell?.notifications).toEqual([]);
@@ -109,7 +117,9 @@ describe('the sync loop', () => {
   });
 
   it('skips a due tick while a sync still runs', async () => {
-    await startSync();
+    // Requests that take long but each within its deadline keep a sync running past a tick.
+    setProviderTimeout(syncDeadlineMs * 2);
+    await start();
     const release = world.providers.hold(firstPage(), [workflowThread('1', earlier)]);
     await tick(61);
     expect(read(synced)).toBe(false);
@@ -124,7 +134,7 @@ describe('the sync loop', () => {
   });
 
   it('drops the results of a sync that a "refetch" superseded', async () => {
-    await startSync();
+    await start();
     const release = world.providers.hold(firstPage(), [
       workflowThread('stale', later),
       workflowThread('1', earlier),
@@ -143,7 +153,7 @@ describe('the sync loop', () => {
   });
 
   it('stops ticking and listening when stopped', async () => {
-    await startSync();
+    await start();
     stopSync();
     await tick(200);
     dispatchRefetch();
@@ -161,7 +171,7 @@ describe('the sync loop', () => {
       .answer(gitlab(paths.mergeRequest()), mergeRequest())
       .answer(gitlab(paths.mergeRequestNotes()), []);
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
-    await startSync();
+    await start();
 
     world.providers.answer(firstPage(), { message: 'Server Error' }, 500);
     world.providers.answer(gitlab(paths.events()), [
@@ -175,12 +185,79 @@ describe('the sync loop', () => {
     expect(read(gitlabNotifications).map((item) => item.description)).toEqual([
       '*approved* this merge request',
     ]);
-    expect(read(fetchError)).toBe(syncErrorMessage);
-    expect(error).toHaveBeenCalledWith(new Error('500'));
+    expect(read(fetchError)).toBe(
+      'GitHub is having trouble (error 500). Notewell will try again at the next sync.',
+    );
+    expect(error).toHaveBeenCalledWith(expect.objectContaining({ status: 500 }));
 
     world.providers.threads([workflowThread('1', earlier)]);
     await tick(61);
     expect(read(fetchError)).toBeNull();
     error.mockRestore();
+  });
+
+  it('keeps the shown items through a "refetch" that fails, and rebuilds at the next sync', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    await start();
+    world.providers.answer(firstPage(), {}, 503);
+    dispatchRefetch();
+    await settle();
+    expect(ids()).toEqual(['1']);
+    expect(read(fetchError)).toContain('error 503');
+
+    world.providers.threads([workflowThread('9', later)]);
+    await tick(61);
+    expect(ids()).toEqual(['9']);
+    expect(world.shell?.notifications).toEqual([]);
+  });
+
+  it.each([
+    [
+      'a request that never ends',
+      defaultProviderTimeoutMs,
+      30,
+      'GitHub did not answer within 30 seconds',
+    ],
+    [
+      'a sync that runs past its deadline',
+      syncDeadlineMs * 2,
+      syncDeadlineMs / 1000,
+      syncTooLongMessage,
+    ],
+  ])(
+    'ends %s with its message, and syncs again at the next tick',
+    async (_case, timeout, seconds, words) => {
+      vi.spyOn(console, 'error').mockImplementation(() => {});
+      setProviderTimeout(timeout);
+      await start();
+      world.providers.hold(firstPage(), []);
+      await tick(61);
+      expect(read(synced)).toBe(false);
+      await tick(seconds);
+      expect(read(synced)).toBe(true);
+      expect(read(fetchError)).toContain(words);
+
+      world.providers.threads([workflowThread('2', later), workflowThread('1', earlier)]);
+      await tick(61);
+      expect(ids()).toEqual(['2', '1']);
+      expect(read(fetchError)).toBeNull();
+    },
+  );
+
+  it('ends the loading screen and keeps ticking when a sync throws', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    settings.update((current) => ({
+      ...current,
+      gitlabRepos: [{ url: 'http://gitlab.test/acme/app', id: 1 }],
+    }));
+    await startSync({
+      buildGitlabItems: () => {
+        throw new Error('unexpected');
+      },
+    });
+    expect(read(loading)).toBe(false);
+    expect(error).toHaveBeenCalled();
+    await tick(61);
+    expect(listRequests()).toBe(2);
   });
 });

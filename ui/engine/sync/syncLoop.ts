@@ -2,19 +2,23 @@ import { readonly, writable } from 'svelte/store';
 import { isDesktop, platform } from '../bridge';
 import { sendWithoutWaiting } from '../sendWithoutWaiting';
 import { fetchError, githubNotifications, gitlabNotifications, loading, read } from '../stores';
-import { keepAllNotifications } from './allNotifications';
 import { announceNewItems } from './announce';
 import { fetchGithubItems } from './fetchGithubItems';
-import { fetchGitlabItems } from './fetchGitlabItems';
+import { fetchGitlabItems, type GitlabItemsBuilder } from './fetchGitlabItems';
+import { requestRebuild, resetHalfStates } from './halfState';
 import { persistItemStores } from './persistItems';
 import { listenForRefetch } from './refetch';
-import type { SyncRun } from './syncInputs';
+import { syncErrorMessage, syncTooLongMessage } from './syncErrors';
+import { gatherSyncInputs, type SyncRun } from './syncInputs';
 import { keepTrayTitle } from './trayTitle';
 import { startWorkerTicker, type Ticker } from './workerTicker';
 
 const tickPeriod = 1000;
 // A sync starts when the counter passes this, so every 61 ticks.
 const ticksBetweenSyncs = 60;
+// Every request has its own deadline; this one ends a sync whose requests follow each other
+// for longer (a slow answer after a slow answer), so that the next tick can sync again.
+export const syncDeadlineMs = 120_000;
 
 const syncedState = writable(false);
 const syncTimeState = writable(0);
@@ -32,27 +36,64 @@ let running = false;
 let started = false;
 let ticker: Ticker | undefined;
 let stops: (() => void)[] = [];
+let buildGitlab: GitlabItemsBuilder = async () => ({ items: [], failures: [] });
 
 function beginRun(): SyncRun {
   const own = ++generation;
   return { isCurrent: () => own === generation };
 }
 
+async function runSync(run: SyncRun): Promise<void> {
+  const firstLoad =
+    read(githubNotifications).length === 0 && read(gitlabNotifications).length === 0;
+  const inputs = gatherSyncInputs();
+  const [github, gitlab] = await Promise.all([
+    fetchGithubItems(run, inputs),
+    fetchGitlabItems(run, inputs, buildGitlab),
+  ]);
+  if (!run.isCurrent()) return;
+  const failure = github.failure ?? gitlab.failure;
+  if (failure !== undefined) fetchError.set(failure);
+  announceNewItems([...github.candidates, ...gitlab.candidates], firstLoad);
+}
+
+/** Resolves after `milliseconds` unless `cancel` is called first. */
+function deadline(milliseconds: number): { reached: Promise<void>; cancel: () => void } {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const reached = new Promise<void>((resolve) => {
+    timer = setTimeout(resolve, milliseconds);
+  });
+  return { reached, cancel: () => clearTimeout(timer) };
+}
+
 /**
- * One sync of both providers. A sync started later by "refetch" supersedes this one: its
- * results are then dropped, so stale items never overwrite fresh ones.
+ * One sync of both providers. Never rejects, and never runs past its deadline: a sync that
+ * takes longer is abandoned with a message, and its late results are dropped. A sync
+ * started later by "refetch" supersedes this one, so stale items never overwrite fresh ones.
  */
 export async function syncNow(): Promise<void> {
   const run = beginRun();
   running = true;
   syncedState.set(false);
   fetchError.set(null);
-  const firstLoad =
-    read(githubNotifications).length === 0 && read(gitlabNotifications).length === 0;
+  const limit = deadline(syncDeadlineMs);
   try {
-    const [github, gitlab] = await Promise.all([fetchGithubItems(run), fetchGitlabItems(run)]);
-    if (run.isCurrent()) announceNewItems([...github, ...gitlab], firstLoad);
+    const outcome = await Promise.race([
+      runSync(run).then(() => 'done' as const),
+      limit.reached.then(() => 'late' as const),
+    ]);
+    if (outcome === 'late' && run.isCurrent()) {
+      // Abandoned: its late results are dropped, and the next tick may sync again.
+      generation++;
+      running = false;
+      fetchError.set(syncTooLongMessage);
+      syncedState.set(true);
+    }
+  } catch (error) {
+    console.error(error);
+    if (run.isCurrent()) fetchError.set(syncErrorMessage);
   } finally {
+    limit.cancel();
     if (run.isCurrent()) {
       running = false;
       syncedState.set(true);
@@ -75,9 +116,12 @@ function restartTick(): void {
   ticker = startWorkerTicker(tick, tickPeriod);
 }
 
+/**
+ * The items on screen are wrong (new rules, tokens, projects): they stay on screen while a
+ * new sync builds everything anew, and are replaced once it has.
+ */
 function refetch(): void {
-  githubNotifications.set([]);
-  gitlabNotifications.set([]);
+  requestRebuild();
   sendWithoutWaiting(syncNow());
   restartTick();
 }
@@ -86,19 +130,30 @@ async function askPlatform(): Promise<void> {
   isMacosState.set((await platform()) === 'darwin');
 }
 
+export interface SyncSources {
+  /** The GitLab half's builder. */
+  buildGitlabItems: GitlabItemsBuilder;
+}
+
 /**
  * Starts the loop when the dashboard mounts: a first sync, then the one-second tick, then
- * `loading` false. Resolves once the first sync has ended.
+ * `loading` false. Resolves once the first sync has ended; a failed first sync still starts
+ * the tick and ends the loading screen.
  */
-export async function startSync(): Promise<void> {
+export async function startSync(sources: SyncSources): Promise<void> {
   if (started) return;
   started = true;
-  stops = [keepAllNotifications(), persistItemStores(), keepTrayTitle(), listenForRefetch(refetch)];
+  buildGitlab = sources.buildGitlabItems;
+  stops = [persistItemStores(), keepTrayTitle(), listenForRefetch(refetch)];
   if (isDesktop()) sendWithoutWaiting(askPlatform());
-  await syncNow();
-  if (!started) return;
-  if (!ticker) restartTick();
-  loading.set(false);
+  try {
+    await syncNow();
+  } finally {
+    if (started) {
+      if (!ticker) restartTick();
+      loading.set(false);
+    }
+  }
 }
 
 /** Stops the tick and the listeners when the dashboard unmounts. */
@@ -115,6 +170,7 @@ export function resetSyncLoop(): void {
   stopSync();
   generation = 0;
   running = false;
+  resetHalfStates();
   syncedState.set(false);
   syncTimeState.set(0);
   isMacosState.set(false);

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { item } from '../filters/fixtures/items';
-import { filteredNotifications, resetStores, settings } from '../stores';
+import { githubNotifications, resetStores, settings } from '../stores';
 import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import type { NotificationItem } from '../types';
 import { columnItems, displayedItems } from './displayedItems';
@@ -45,7 +45,7 @@ describe('feedTrayWindow', () => {
   });
 
   it('sends the displayed list and the settings at once and at every change', () => {
-    filteredNotifications.set([plain, done, high]);
+    githubNotifications.set([plain, done, high]);
     settings.update((s) => ({ ...s, viewMode: 'List' }));
     expect(sent('notifications').map((entry) => entry.payload)).toEqual([
       { notifications: [] },

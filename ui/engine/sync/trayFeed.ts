@@ -1,15 +1,8 @@
-import { derived } from 'svelte/store';
 import { emit, isDesktop } from '../bridge';
 import { sendWithoutWaiting } from '../sendWithoutWaiting';
-import { filteredNotifications, settings } from '../stores';
+import { settings } from '../stores';
 import type { NotificationItem } from '../types';
-import { displayedItems } from './displayedItems';
-
-/** The displayed list; recomputed with the filtered items and the sorting setting. */
-export const displayedNotifications = derived(
-  [filteredNotifications, settings],
-  ([$filtered, $settings]) => displayedItems($filtered, $settings.prioritySorting),
-);
+import { displayedNotifications } from './displayedItems';
 
 const sameItems = (a: readonly NotificationItem[], b: readonly NotificationItem[]) =>
   a.length === b.length && a.every((item, index) => item === b[index]);

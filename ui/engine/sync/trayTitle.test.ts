@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { item } from '../filters/fixtures/items';
-import { filteredNotifications, resetStores, settings } from '../stores';
+import { githubNotifications, resetStores, settings } from '../stores';
 import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import { keepTrayTitle, trayTitle } from './trayTitle';
 
@@ -34,13 +34,13 @@ describe('keepTrayTitle', () => {
   });
 
   it('follows the filtered items, but an empty list leaves the title as it was', () => {
-    filteredNotifications.set([item(), item({ status: 'read' })]);
-    filteredNotifications.set([]);
+    githubNotifications.set([item(), item({ status: 'read' })]);
+    githubNotifications.set([]);
     expect(titles(shell)).toEqual(['1 unread']);
   });
 
   it('sends the title again 10 ms after the tray icon is switched on', () => {
-    filteredNotifications.set([item({ status: 'read' })]);
+    githubNotifications.set([item({ status: 'read' })]);
     settings.update((s) => ({ ...s, activeTray: true }));
     vi.advanceTimersByTime(9);
     expect(titles(shell)).toEqual(['']);
@@ -51,7 +51,7 @@ describe('keepTrayTitle', () => {
   it('does nothing outside the desktop shell', () => {
     shell.uninstall();
     const stopHere = keepTrayTitle();
-    filteredNotifications.set([item()]);
+    githubNotifications.set([item()]);
     stopHere();
     expect(titles(shell)).toEqual([]);
   });

@@ -1,6 +1,7 @@
 import { derived } from 'svelte/store';
 import { invokeWithoutWaiting, isDesktop } from '../bridge';
-import { filteredNotifications, read, settings } from '../stores';
+import { filteredNotifications } from '../filters/filterStores';
+import { read, settings } from '../stores';
 import type { NotificationItem } from '../types';
 
 // The shell re-creates the tray icon without title when activeTray turns on; the title
@@ -22,9 +23,14 @@ export function updateTrayTitle(): void {
 export function keepTrayTitle(): () => void {
   if (!isDesktop()) return () => {};
   let pending: ReturnType<typeof setTimeout> | undefined;
+  // The filtered list is recomputed on every settings change; the title is sent when it
+  // would read differently.
+  const title = derived(filteredNotifications, (items) =>
+    items.length > 0 ? trayTitle(items) : undefined,
+  );
   const stops = [
-    filteredNotifications.subscribe((items) => {
-      if (items.length > 0) updateTrayTitle();
+    title.subscribe((text) => {
+      if (text !== undefined) invokeWithoutWaiting('update_tray', { title: text });
     }),
     derived(settings, ($settings) => $settings.activeTray).subscribe((activeTray) => {
       if (!activeTray) return;
