@@ -107,7 +107,7 @@ export async function decideSession(url: URL, actions: PageActions): Promise<Ses
     try {
       await refreshGitlabToken();
     } catch (error) {
-      // Any other failure keeps the credentials: the next GitLab request tries again.
+      // A passing failure keeps the credentials: the next GitLab request tries again.
       if (isRefreshRefused(error)) return leaveGitlab(credentialsInAddress, actions);
     }
   }
