@@ -70,6 +70,14 @@ describe('fetchGitlab request', () => {
     expect(requests[0]?.headers).toEqual({ Authorization: `Bearer ${token}` });
   });
 
+  test('trims the final slashes of an instance address, also of a hostile one', async () => {
+    const { requests } = installFakeFetch(() => ({ status: 200, body: {} }));
+    await fetchGitlab('user', { domain: 'http://gitlab.test//' });
+    await fetchGitlab('user', { domain: `http://gitlab.test${'/'.repeat(65_536)}x` });
+    expect(requests[0]?.url).toBe('http://gitlab.test/api/v4/user');
+    expect(requests[1]?.url.endsWith('/x/api/v4/user')).toBe(true);
+  });
+
   test('no token at all sends "Bearer " alone', async () => {
     const { requests } = installFakeFetch(() => ({ status: 200, body: {} }));
     await fetchGitlab('user');

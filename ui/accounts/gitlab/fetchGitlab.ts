@@ -31,7 +31,10 @@ function chooseToken(options: FetchGitlabOptions): string {
 /** The instance the credentials belong to, without a final "/". */
 function instanceUrl(domain: string | undefined): string {
   const base = domain ?? storedCredential(storageKeys.gitlabUrl) ?? config('GITLAB_DEFAULT_URL');
-  return base.replace(/\/+$/, '');
+  // A loop rather than /\/+$/, which backtracks on a long run of "/" inside a stored address.
+  let end = base.length;
+  while (end > 0 && base[end - 1] === '/') end--;
+  return base.slice(0, end);
 }
 
 /** The instance address for a path; absolute addresses are used unchanged. */

@@ -1,5 +1,11 @@
 import { config } from '$engine/config';
-import { ProviderError, readJson, statusError, timedFetch } from '$engine/providerRequest';
+import {
+  isProviderError,
+  ProviderError,
+  readJson,
+  statusError,
+  timedFetch,
+} from '$engine/providerRequest';
 import { storage } from '$engine/storage';
 import { storageKeys } from '$engine/storageKeys';
 import { storedCredential } from './gitlabCredentials';
@@ -14,6 +20,8 @@ export const refreshFailedMessage =
  */
 export class GitlabRefreshError extends Error {
   readonly refused: boolean;
+  /** Shown as it is by the sync indicator. */
+  readonly userMessage = refreshFailedMessage;
 
   constructor(refused: boolean, cause: unknown) {
     super(refreshFailedMessage, { cause });
@@ -29,7 +37,7 @@ export function isRefreshRefused(error: unknown): boolean {
 
 // A 4xx answer turns the refresh token down, except the two that only say "not now".
 function isRefusal(error: unknown): boolean {
-  if (!(error instanceof ProviderError) || error.kind !== 'status') return false;
+  if (!isProviderError(error) || error.kind !== 'status') return false;
   const status = error.status ?? 0;
   return status >= 400 && status < 500 && status !== 408 && status !== 429;
 }

@@ -29,7 +29,8 @@ export interface GitlabBuildRequest {
 /** The built items, and what failed on the way without hiding them. */
 export interface GitlabBuildResult {
   items: NotificationItem[];
-  failures: readonly { error: unknown }[];
+  /** The errors as thrown. */
+  failures: readonly unknown[];
 }
 
 // Merge requests were once stored under their plain id, which issues share.
@@ -88,7 +89,7 @@ export async function fetchGitlabItems(
   }
   if (!run.isCurrent()) return { candidates: [] };
 
-  result.failures.forEach((failure) => console.error(failure.error));
+  result.failures.forEach((failure) => console.error(failure));
   const complete = result.failures.length === 0;
   if (complete) state.rebuild = false;
   const saved = withLegacyIds(stored, result.items);

@@ -1,4 +1,5 @@
 import type { Readable } from 'svelte/store';
+import { trimPreviously } from '../savedNotifications';
 import { storage } from '../storage';
 import { githubNotifications, gitlabNotifications } from '../stores';
 import type { NotificationItem, SavedNotification } from '../types';
@@ -15,7 +16,7 @@ export function toSaved(item: NotificationItem): SavedNotification {
     time: item.time,
   };
   if (item.author) saved.author = item.author;
-  if (item.previously) saved.previously = item.previously;
+  if (item.previously) saved.previously = trimPreviously(item.previously);
   return saved;
 }
 

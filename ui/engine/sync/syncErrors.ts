@@ -10,10 +10,13 @@ export type ProviderName = 'GitHub' | 'GitLab';
 
 /**
  * What the sync indicator says about a failed request: what happened, in words a user can act
- * on. Failures that are not a provider's (a bug, an answer of an unexpected shape that got
+ * on. An error that carries a `userMessage` (a failed sign-in renewal) says it itself;
+ * failures that are not a provider's (a bug, an answer of an unexpected shape that got
  * through) keep the general message.
  */
 export function failureMessage(provider: ProviderName, error: unknown): string {
+  const told = (error as { userMessage?: unknown } | null)?.userMessage;
+  if (typeof told === 'string') return told;
   if (!isProviderError(error)) return syncErrorMessage;
   const again = 'Notewell will try again at the next sync.';
   switch (error.kind) {

@@ -4,11 +4,12 @@ import { currentSession } from '../session';
 import { storage } from '../storage';
 import { storageKeys } from '../storageKeys';
 import { read, settings } from '../stores';
+import { readPersonFilters, readRepoFilters } from '../filters/storedFilterLists';
+import { readPriorityRules } from '../priority/readPriorityRules';
+import { readSavedNotifications } from '../savedNotifications';
 import type {
   NotificationItem,
-  PersonFilter,
   PriorityRule,
-  RepoFilter,
   RepositoryRef,
   SavedNotification,
   Settings,
@@ -21,25 +22,17 @@ export const savedItemsKeys = {
   gitlab: storageKeys.gitlabNotifications,
 } as const;
 
-function storedList<T>(key: string): T[] {
-  const stored = storage.get<unknown>(key);
-  return Array.isArray(stored) ? (stored as T[]) : [];
-}
-
+/** The stored records of one provider's items; malformed entries are passed over. */
 export function storedItems(key: string): SavedNotification[] {
-  return storedList<SavedNotification>(key);
+  return readSavedNotifications(storage.get<unknown>(key));
 }
 
 /** The person and repository lists as stored, which the mute test reads. */
 export function storedMuteLists(): MuteLists {
   return {
-    persons: storedList<PersonFilter>(storageKeys.watchedPersons),
-    repos: storedList<RepoFilter>(storageKeys.watchedRepos),
+    persons: readPersonFilters(storage.get<unknown>(storageKeys.watchedPersons)),
+    repos: readRepoFilters(storage.get<unknown>(storageKeys.watchedRepos)),
   };
-}
-
-export function storedPriorityRules(): PriorityRule[] {
-  return storedList<PriorityRule>(storageKeys.priorities);
 }
 
 export interface GitlabSyncInputs {
@@ -73,7 +66,7 @@ function watchedProjects(current: Readonly<Settings>): RepositoryRef[] {
 export function gatherSyncInputs(): SyncInputs {
   const session = currentSession();
   const current = read(settings);
-  const priorityRules = storedPriorityRules();
+  const priorityRules = readPriorityRules(storage.get<unknown>(storageKeys.priorities));
   const githubViewer = session?.githubUser?.login;
   const gitlabMe = session?.gitlabUser?.login;
   const projects = watchedProjects(current);
