@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test suite:
 #   UI type checks, lint and unit tests; the page bridge script's unit tests; the C++ unit and
-#   simulator tests (release and ASan+UBSan); the desktop end-to-end suite under Xvfb; the
-#   browser end-to-end suite in headless Chromium.
+#   simulator tests (release and ASan+UBSan); the sync soak against the simulator; the desktop
+#   end-to-end suite under Xvfb; the browser end-to-end suite in headless Chromium.
 # Exits non-zero when any stage fails; every stage runs either way.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +32,7 @@ stage "UI lint" ui npm run --silent lint
 stage "UI unit tests" ui npm test --silent
 stage "bridge script tests" node --test platform/core/bridge_script.test.mjs
 stage "C++ tests" ctest --preset release
+stage "soak" tests/soak/run.sh
 asan() {
   cmake --preset asan >/dev/null &&
     cmake --build --preset asan -j"${NOTEWELL_JOBS:-2}" &&
