@@ -1,14 +1,26 @@
 #include "server.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include "connection_socket.hpp"
+#include "worker_pool.hpp"
 
 namespace notewell::sim {
 namespace {
 
 constexpr std::size_t kMaxBodyBytes = 1 << 20;
+// Workers kept when idle; the ones started for a burst end after a while without work.
+constexpr std::size_t kKeptWorkers = 8;
+constexpr std::chrono::milliseconds kIdleWorkerTimeout{10'000};
+
+bool may_carry_body(std::string_view method) {
+  return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+}
 
 bool secret_key(std::string_view key) {
   for (const std::string_view marker :
@@ -19,6 +31,16 @@ bool secret_key(std::string_view key) {
 }
 
 }  // namespace
+
+// The library listens with a backlog of 5: a burst of clients, such as many parked requests
+// and the ones behind them, would see connections dropped and retried a second later.
+class HttpServer : public httplib::Server {
+ public:
+  void widen_backlog() {
+    const socket_t listening = svr_sock_;
+    if (listening != INVALID_SOCKET) ::listen(listening, SOMAXCONN);
+  }
+};
 
 bool is_loopback_host(std::string_view host) { return host == "127.0.0.1" || host == "::1"; }
 
@@ -46,42 +68,28 @@ std::string redact_target(std::string_view target) {
   return out;
 }
 
-SimServer::SimServer(std::ostream* access_log)
-    : server_(std::make_unique<httplib::Server>()), access_log_(access_log) {
+SimServer::SimServer(std::ostream* access_log, ServerLimits limits)
+    : server_(std::make_unique<HttpServer>()),
+      access_log_(access_log),
+      delay_gate_(std::min(limits.max_parked, std::max<std::size_t>(limits.max_workers, 2) - 1)) {
+  server_->new_task_queue = [max_workers = limits.max_workers] {
+    return new WorkerPool(max_workers, kKeptWorkers, kIdleWorkerTimeout);
+  };
   server_->set_payload_max_length(kMaxBodyBytes);
   const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
-    HeaderList headers;
-    for (const auto& [name, value] : request.headers) headers.emplace_back(name, value);
-    const SimRequest sim =
-        SimRequest::make(request.method, request.target, std::move(headers), request.body);
-    Delivery delivery = handler_ ? handler_(sim) : Delivery{};
-    if (delivery.delay_ms > 0) {
-      std::unique_lock lock(stop_mutex_);
-      stop_signal_.wait_for(lock, std::chrono::milliseconds(delivery.delay_ms),
-                            [this] { return stopping_; });
-    }
-    if (delivery.drop_connection) {
-      // Announcing a body and then failing to produce it makes the library close the socket
-      // mid-response, which clients see as a broken connection.
-      response.set_content_provider(
-          64, "application/json",
-          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
-      return;
-    }
-    SimResponse& out = delivery.response;
-    response.status = out.status;
-    std::string content_type;
-    for (const auto& [name, value] : out.headers) {
-      if (header_name_equals(name, "Content-Type")) {
-        content_type = value;
-      } else {
-        response.set_header(name, value);
-      }
-    }
-    if (!out.body.empty() || !content_type.empty()) {
-      response.set_content(std::move(out.body), content_type.empty() ? "text/plain" : content_type);
-    }
+    respond(request, request.body, response);
   };
+  // The library reads a POST, PUT or PATCH without Content-Length until the client closes
+  // or its read timeout passes; such a request has no body, so answer it before that.
+  server_->set_pre_routing_handler(
+      [this](const httplib::Request& request, httplib::Response& response) {
+        if (!may_carry_body(request.method) || request.has_header("Content-Length") ||
+            request.has_header("Transfer-Encoding")) {
+          return httplib::Server::HandlerResponse::Unhandled;
+        }
+        respond(request, {}, response);
+        return httplib::Server::HandlerResponse::Handled;
+      });
   server_->Get(".*", dispatch);
   server_->Post(".*", dispatch);
   server_->Put(".*", dispatch);
@@ -105,6 +113,44 @@ SimServer::SimServer(std::ostream* access_log)
 
 SimServer::~SimServer() { stop(); }
 
+void SimServer::respond(const httplib::Request& request, std::string body,
+                        httplib::Response& response) {
+  HeaderList headers;
+  for (const auto& [name, value] : request.headers) headers.emplace_back(name, value);
+  const SimRequest sim =
+      SimRequest::make(request.method, request.target, std::move(headers), std::move(body));
+  Delivery delivery = handler_ ? handler_(sim) : Delivery{};
+  const long delay_ms = std::clamp(delivery.delay_ms, 0L, kMaxAddedDelayMs);
+  if (delay_ms > 0) {
+    const int client = find_connection_socket(
+        {request.local_addr, request.local_port, request.remote_addr, request.remote_port});
+    if (delay_gate_.wait(std::chrono::milliseconds(delay_ms), client) ==
+        DelayGate::Outcome::kClientGone) {
+      delivery.drop_connection = true;
+    }
+  }
+  if (delivery.drop_connection) {
+    // Announcing a body and then failing to produce it makes the library close the socket
+    // mid-response, which clients see as a broken connection.
+    response.set_content_provider(
+        64, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    return;
+  }
+  SimResponse& out = delivery.response;
+  response.status = out.status;
+  std::string content_type;
+  for (const auto& [name, value] : out.headers) {
+    if (header_name_equals(name, "Content-Type")) {
+      content_type = value;
+    } else {
+      response.set_header(name, value);
+    }
+  }
+  if (!out.body.empty() || !content_type.empty()) {
+    response.set_content(std::move(out.body), content_type.empty() ? "text/plain" : content_type);
+  }
+}
+
 bool SimServer::bind(const std::string& host, int port, std::string& error) {
   if (!is_loopback_host(host)) {
     error = "refusing to listen on " + host + ": only 127.0.0.1 and ::1 are allowed";
@@ -127,6 +173,7 @@ bool SimServer::bind(const std::string& host, int port, std::string& error) {
   } else {
     port_ = port;
   }
+  server_->widen_backlog();
   return true;
 }
 
@@ -156,7 +203,7 @@ void SimServer::stop() {
     stopping_ = true;
     wait_for_start = run_state_ == RunState::kStarting;
   }
-  stop_signal_.notify_all();
+  delay_gate_.open();
   // run() may be between its check and the library's loop; the library only stops a server
   // that is running, so give it a moment to get there.
   for (int i = 0; wait_for_start && !server_->is_running() && i < 200; ++i) {

@@ -1,31 +1,44 @@
 #pragma once
 
-#include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
 
+#include "delay_gate.hpp"
 #include "http/message.hpp"
 
 namespace httplib {
-class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace notewell::sim {
 
 // Whether `host` is a loopback address the simulator may bind: "127.0.0.1" or "::1" only.
 bool is_loopback_host(std::string_view host);
 
+class HttpServer;
+
+// How many connections are served at once, and how many of them may wait out a delay.
+// Parked requests never take the last max_workers - max_parked workers, so control requests
+// and undelayed requests always find one.
+struct ServerLimits {
+  std::size_t max_workers = 256;
+  std::size_t max_parked = 192;
+};
+
 // The socket side: binds a loopback address, turns each HTTP request into a SimRequest for
-// the handler, waits out the delivery's delay (cut short by stop) and sends or drops.
+// the handler, waits out the delivery's delay (cut short by stop or by the client leaving)
+// and sends or drops.
 class SimServer {
  public:
   using Handler = std::function<Delivery(const SimRequest&)>;
 
   // access_log: one line per request, or nullptr for none.
-  explicit SimServer(std::ostream* access_log = nullptr);
+  explicit SimServer(std::ostream* access_log = nullptr, ServerLimits limits = {});
   ~SimServer();
   SimServer(const SimServer&) = delete;
   SimServer& operator=(const SimServer&) = delete;
@@ -41,16 +54,20 @@ class SimServer {
   // From any thread; also ends pending delays.
   void stop();
   bool is_running() const;
+  // Requests waiting out their delay right now.
+  std::size_t parked_requests() const { return delay_gate_.parked(); }
 
  private:
-  std::unique_ptr<httplib::Server> server_;
+  void respond(const httplib::Request& request, std::string body, httplib::Response& response);
+
+  std::unique_ptr<HttpServer> server_;
   std::ostream* access_log_;
   std::mutex log_mutex_;
   Handler handler_;
   std::string host_;
   int port_ = 0;
+  DelayGate delay_gate_;
   std::mutex stop_mutex_;
-  std::condition_variable stop_signal_;
   bool stopping_ = false;
   enum class RunState { kIdle, kStarting, kFinished } run_state_ = RunState::kIdle;
 };

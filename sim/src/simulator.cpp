@@ -1,5 +1,6 @@
 #include "simulator.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <exception>
@@ -263,7 +264,7 @@ Delivery Simulator::handle(const SimRequest& request) {
   Delivery delivery;
   delivery.delay_ms = state_.latency.for_route(route_name);
   const FaultDecision faults = decide_faults(state_.faults, request.raw_path, state_.fault_rng);
-  delivery.delay_ms += faults.delay_ms;
+  delivery.delay_ms = std::min(delivery.delay_ms + faults.delay_ms, kMaxAddedDelayMs);
   if (faults.delay_ms > 0) state_.stats.record_fault("delay");
   if (faults.fault) state_.stats.record_fault(fault_kind_name(faults.fault->kind));
   if (faults.fault && faults.fault->kind == FaultKind::kDrop) {

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,6 +25,7 @@ class SimServerTest : public ::testing::Test {
  protected:
   // Override to change the configuration before the server starts.
   virtual void configure(SimConfig& config) { (void)config; }
+  virtual ServerLimits limits() const { return {}; }
 
   void SetUp() override {
     clock_ = kTestStart + 30 * kSecond;
@@ -39,7 +41,7 @@ class SimServerTest : public ::testing::Test {
     config.gitlab_pat = demo::kGitlabPat;
     configure(config);
 
-    server_ = std::make_unique<SimServer>();
+    server_ = std::make_unique<SimServer>(nullptr, limits());
     std::string error;
     ASSERT_TRUE(server_->bind("127.0.0.1", 0, error)) << error;
     config.base_url = server_->base_url();
@@ -87,6 +89,18 @@ class SimServerTest : public ::testing::Test {
     return url.substr(base.size());
   }
   std::string base() const { return server_->base_url(); }
+
+  // Polls `condition` until it holds or `timeout` passes; whether it held.
+  template <typename Condition>
+  static bool wait_until(Condition condition,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
 
   static nlohmann::json json_of(const httplib::Result& result) {
     if (!result) return nullptr;

@@ -41,6 +41,10 @@ struct SimResponse {
   void remove_header(std::string_view name);
 };
 
+// The most added to one response, whatever latency and delay faults add up to, so that no
+// connection is held for ever.
+inline constexpr long kMaxAddedDelayMs = 60'000;
+
 // What the transport does with a response: send it after a delay, or drop the connection.
 struct Delivery {
   SimResponse response;
