@@ -3,10 +3,11 @@ import { it } from 'vitest';
 import { runSoak } from '../../tests/soak/soakRun';
 import { reportOrFail, soakSettings } from '../../tests/soak/soakSettings';
 
+const settings = soakSettings({ rounds: 1000, providerTimeoutMs: 2000, delayMs: 10_000 });
+
 it(
-  'keeps decisions, items and syncing through 1,000 syncs with injected faults',
+  `keeps decisions, items and syncing through ${settings.rounds} rounds of faults`,
   async () => {
-    const settings = soakSettings({ rounds: 1000, providerTimeoutMs: 2000, delayMs: 10_000 });
     reportOrFail(await runSoak(settings));
   },
   4 * 3600_000,

@@ -88,6 +88,23 @@ function countByProvider(items: readonly { from: string }[]): ItemCounts {
   };
 }
 
+/**
+ * A second, fresh engine signed in with the GitLab personal access token, which no renewal
+ * of the soaked engine's OAuth tokens can revoke.
+ */
+function startReference(soak: Soak, account: DemoAccount, limitMs: number) {
+  return startEngine({
+    profile: {
+      settings: { gitlabRepos: gitlabRepos(account, soak.sim.base) },
+      'gitlab-pat': account.gitlabPat,
+      'gitlab-url': soak.sim.base,
+    },
+    addressCredentials: { github_access_token: account.githubToken },
+    providerTimeoutMs: soak.options.providerTimeoutMs,
+    limitMs,
+  });
+}
+
 export async function checkEndState({
   soak,
   account,
@@ -130,22 +147,16 @@ export async function checkEndState({
     );
   }
 
-  const reference = await startEngine({
-    profile: {
-      settings: { gitlabRepos: gitlabRepos(account, sim.base) },
-      'gitlab-pat': account.gitlabPat,
-      'gitlab-url': sim.base,
-    },
-    addressCredentials: { github_access_token: account.githubToken },
-    providerTimeoutMs: soak.options.providerTimeoutMs,
-    limitMs,
+  const reference = await startReference(soak, account, limitMs).catch((error: unknown) => {
+    violations.push(`clean load failed: ${String(error)}`);
+    return undefined;
   });
-  if (reference.fetchError()) {
+  if (reference?.fetchError()) {
     violations.push(`clean load failed: a first load reported "${reference.fetchError()}"`);
   }
 
   const soaked = engine.items();
-  const cleanItems = reference.items().filter(comparable);
+  const cleanItems = (reference?.items() ?? []).filter(comparable);
   const listing = await simulatorListing(sim, account);
   const missing = missingItems(cleanItems, soaked);
   const fresh = staleItems(cleanItems, soaked, since);

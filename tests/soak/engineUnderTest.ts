@@ -42,8 +42,8 @@ export interface EngineUnderTest {
   fetchError(): string | null;
   /** Starts a sync; the promise ends with it. */
   syncNow(): Promise<void>;
-  /** Sends "refetch"; its sync is running when this returns. */
-  refetch(): void;
+  /** Sends "refetch"; true when a sync is running after it, as it should be. */
+  refetch(): boolean;
   /** Resolves true once no sync runs, false after `limitMs`. */
   waitUntilSynced(limitMs: number): Promise<boolean>;
   applyItemAction(id: string, provider: Provider, action: ItemAction): void;
@@ -79,7 +79,10 @@ function wrap(modules: Modules, stopDashboard: () => void): EngineUnderTest {
     ],
     fetchError: () => stores.read(stores.fetchError),
     syncNow: () => modules.syncLoop.syncNow(),
-    refetch: () => modules.refetch.dispatchRefetch(),
+    refetch: () => {
+      modules.refetch.dispatchRefetch();
+      return !stores.read(modules.syncLoop.synced);
+    },
     waitUntilSynced: (limitMs) => waitFor(modules.syncLoop.synced, (synced) => synced, limitMs),
     applyItemAction: (id, provider, action) =>
       modules.itemActions.applyItemAction(id, provider, action),

@@ -25,8 +25,18 @@ const actionsDuringSyncShare = 0.25;
 const refetchShare = 0.1;
 const tokenExpiryShare = 0.1;
 
-const pause = (milliseconds: number) =>
-  new Promise<'late'>((resolve) => setTimeout(() => resolve('late'), milliseconds));
+/** Settles `work` or says 'late' after `milliseconds`, whichever comes first. */
+async function within<T>(work: Promise<T>, milliseconds: number): Promise<T | 'late'> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const late = new Promise<'late'>((resolve) => {
+    timer = setTimeout(() => resolve('late'), milliseconds);
+  });
+  try {
+    return await Promise.race([work, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
 
 /** A sync may wait for a few deadlines in a row (list, subject, comments), never for a delay. */
 export function syncLimitMs(options: Pick<SoakOptions, 'providerTimeoutMs'>): number {
@@ -60,30 +70,33 @@ export class Soak {
     this.random = new SeededRandom(options.seed);
   }
 
+  /** The round in violations; after the last one, the end phase. */
+  where(): string {
+    return this.round > this.options.rounds ? 'end phase' : `round ${this.round}`;
+  }
+
   /** Waits for a sync within its limit; a sync still running then is a hanging request. */
   async finish(sync: Promise<unknown>, what: string): Promise<boolean> {
     this.counts.syncs += 1;
     const limit = syncLimitMs(this.options);
-    const outcome = await Promise.race([
-      sync.then(
-        () => 'ended' as const,
-        (error: unknown) => {
-          this.violations.push(`sync rejected: round ${this.round}, ${what}: ${String(error)}`);
-          return 'ended' as const;
-        },
-      ),
-      pause(limit),
-    ]);
+    const ended = sync.then(
+      () => 'ended' as const,
+      (error: unknown) => {
+        this.violations.push(`sync rejected: ${this.where()}, ${what}: ${String(error)}`);
+        return 'ended' as const;
+      },
+    );
+    const outcome = await within(ended, limit);
     if (outcome === 'late') {
       this.counts.lateSyncs += 1;
       const open = this.watch.openLongerThan(this.options.providerTimeoutMs).join(', ');
       this.violations.push(
-        `sync past its limit: round ${this.round}, ${what} still ran after ${limit} ms ` +
+        `sync past its limit: ${this.where()}, ${what} still ran after ${limit} ms ` +
           `(deadline ${this.options.providerTimeoutMs} ms); open requests: ${open || 'none'}`,
       );
       return false;
     }
-    const losses = this.ledger.check(this.engine.items(), `after ${what} of round ${this.round}`);
+    const losses = this.ledger.check(this.engine.items(), `after ${what} (${this.where()})`);
     this.violations.push(...losses.lost);
     const error = this.engine.fetchError();
     if (error !== null) {
@@ -146,7 +159,9 @@ export class Soak {
 
     if (random.chance(refetchShare)) {
       this.counts.refetches += 1;
-      this.engine.refetch();
+      if (!this.engine.refetch()) {
+        this.violations.push(`refetch ignored: ${this.where()}, no sync started`);
+      }
       await this.finish(
         this.engine.waitUntilSynced(syncLimitMs(options) * 2),
         'the sync of a refetch',

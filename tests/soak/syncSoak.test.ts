@@ -3,7 +3,8 @@ import { it } from 'vitest';
 import { runSoak } from './soakRun';
 import { reportOrFail, soakSettings } from './soakSettings';
 
-it('keeps decisions, items and syncing through 100 syncs with injected faults', async () => {
-  const settings = soakSettings({ rounds: 100, providerTimeoutMs: 1000, delayMs: 8000 });
+const settings = soakSettings({ rounds: 100, providerTimeoutMs: 1000, delayMs: 8000 });
+
+it(`keeps decisions, items and syncing through ${settings.rounds} rounds of faults`, async () => {
   reportOrFail(await runSoak(settings));
 }, 900_000);
