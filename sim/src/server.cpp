@@ -203,13 +203,15 @@ void SimServer::stop() {
     stopping_ = true;
     wait_for_start = run_state_ == RunState::kStarting;
   }
-  delay_gate_.open();
   // run() may be between its check and the library's loop; the library only stops a server
   // that is running, so give it a moment to get there.
   for (int i = 0; wait_for_start && !server_->is_running() && i < 200; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   server_->stop();
+  // Only now: a parked request let go before the listener closed would keep its connection
+  // open for another request, holding up the end by the keep-alive timeout.
+  delay_gate_.open();
 }
 
 bool SimServer::is_running() const { return server_->is_running(); }

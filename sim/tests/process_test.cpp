@@ -84,14 +84,15 @@ TEST(SimProcess, ReadyLineThenServesThenStopsOnSigterm) {
   kill(pid, SIGTERM);
   int status = 0;
   pid_t done = 0;
-  for (int i = 0; i < 200 && done == 0; ++i) {
+  // Well inside the keep-alive timeout (5 s) that a released request could hold it up by.
+  for (int i = 0; i < 60 && done == 0; ++i) {
     done = waitpid(pid, &status, WNOHANG);
     if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (done == 0) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
-    FAIL() << "notewell-sim did not stop on SIGTERM";
+    FAIL() << "notewell-sim did not stop within 3 s of SIGTERM";
   }
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
