@@ -71,7 +71,7 @@ std::string redact_target(std::string_view target) {
 SimServer::SimServer(std::ostream* access_log, ServerLimits limits)
     : server_(std::make_unique<HttpServer>()),
       access_log_(access_log),
-      delay_gate_(std::min(limits.max_parked, std::max<std::size_t>(limits.max_workers, 2) - 1)) {
+      delay_gate_(std::min(limits.max_parked, std::max<std::size_t>(limits.max_workers, 1) - 1)) {
   server_->new_task_queue = [max_workers = limits.max_workers] {
     return new WorkerPool(max_workers, kKeptWorkers, kIdleWorkerTimeout);
   };
@@ -79,8 +79,8 @@ SimServer::SimServer(std::ostream* access_log, ServerLimits limits)
   const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
     respond(request, request.body, response);
   };
-  // The library reads a POST, PUT or PATCH without Content-Length until the client closes
-  // or its read timeout passes; such a request has no body, so answer it before that.
+  // A request without Content-Length or Transfer-Encoding has no body, but the library reads
+  // a POST, PUT or PATCH until the client closes or its read timeout passes: answer first.
   server_->set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
         if (!may_carry_body(request.method) || request.has_header("Content-Length") ||
