@@ -141,6 +141,17 @@ TEST_F(ControlHttp, StatsCountRequestsByRouteAndStatus) {
   EXPECT_EQ(json_of(send("DELETE", "/_sim/stats"))["total"], 0);
 }
 
+TEST_F(ControlHttp, ClearingRateLimitsRenewsSpentBudgets) {
+  const auto anonymous = [this] { return send("GET", "/repos/acme-labs/rocket-engine"); };
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(anonymous()->status, 200);
+  EXPECT_EQ(anonymous()->status, 403);
+  EXPECT_EQ(send("DELETE", "/_sim/rate_limits")->status, 200);
+  const auto renewed = anonymous();
+  ASSERT_TRUE(renewed);
+  EXPECT_EQ(renewed->status, 200);
+  EXPECT_EQ(renewed->get_header_value("X-RateLimit-Remaining"), "59");
+}
+
 TEST_F(ControlHttp, TickResetStateAndRoutes) {
   const json ticked = json_of(send("POST", "/_sim/tick?count=3"));
   EXPECT_EQ(ticked["tick"], 3);

@@ -133,6 +133,12 @@ SimResponse clear_stats(RequestContext& context) {
   return json_response(200, context.state.stats.to_json());
 }
 
+// Runs that compress hours of use into minutes let an hour pass for the budgets.
+SimResponse clear_rate_limits(RequestContext& context) {
+  context.state.rate_limits.clear();
+  return json_response(200, Json::object());
+}
+
 SimResponse get_state(RequestContext& context) {
   const World& world = context.state.world;
   std::size_t unread = 0;
@@ -178,6 +184,7 @@ void add_control_routes(Router& router) {
   add(router, "DELETE", "faults", clear_faults);
   add(router, "GET", "stats", get_stats);
   add(router, "DELETE", "stats", clear_stats);
+  add(router, "DELETE", "rate_limits", clear_rate_limits);
   add(router, "GET", "state", get_state);
   add(router, "GET", "routes", get_routes);
   add(router, "GET", "health", [](RequestContext&) {
