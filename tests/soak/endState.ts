@@ -28,6 +28,8 @@ export interface EndState {
   fresh: { items: number; shown: number };
   /** Listed by the simulator, yet not shown even by a clean load. */
   notInCleanLoad: string[];
+  /** Why the simulator's own listing could not be read, if it could not. */
+  listingFailure: string | undefined;
 }
 
 /** Answers other than 2xx and 3xx per route between two readings of the statistics. */
@@ -157,7 +159,11 @@ export async function checkEndState({
 
   const soaked = engine.items();
   const cleanItems = (reference?.items() ?? []).filter(comparable);
-  const listing = await simulatorListing(sim, account);
+  let listingFailure: string | undefined;
+  const listing = await simulatorListing(sim, account).catch((error: unknown) => {
+    listingFailure = String(error);
+    return [];
+  });
   const missing = missingItems(cleanItems, soaked);
   const fresh = staleItems(cleanItems, soaked, since);
   const decisions = soak.ledger.check(soaked, 'at the end');
@@ -179,5 +185,6 @@ export async function checkEndState({
     present: countByProvider(cleanItems.filter((item) => present.has(`${item.from}:${item.id}`))),
     fresh: { items: fresh.fresh, shown: fresh.fresh - fresh.stale.length },
     notInCleanLoad,
+    listingFailure,
   };
 }

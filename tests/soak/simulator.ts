@@ -24,6 +24,8 @@ export interface Simulator {
   setFaults(plan: string): Promise<void>;
   clearFaults(): Promise<void>;
   stats(): Promise<SimStats>;
+  /** Forgets the spent rate-limit budgets, as if their hour had passed. */
+  clearRateLimits(): Promise<void>;
   /** The world's clock. */
   worldTime(): Promise<string>;
   /** A provider request outside the engine (listing what the simulator holds). */
@@ -86,6 +88,7 @@ export async function startSimulator(
     setFaults: async (plan) => void (await control('PUT', 'faults', { plan })),
     clearFaults: async () => void (await control('DELETE', 'faults')),
     stats: () => control<SimStats>('GET', 'stats'),
+    clearRateLimits: async () => void (await control('DELETE', 'rate_limits')),
     worldTime: async () => (await control<{ world_time: string }>('GET', 'state')).world_time,
     async get<T>(path: string, headers: Record<string, string>): Promise<T> {
       const response = await fetchImpl(`${base}/${path}`, { headers });

@@ -82,6 +82,7 @@ export function soakReport(input: {
     `Sync soak against notewell-sim, seed ${options.seed}`,
     ...rows.map(([label, value]) => `  ${label.padEnd(width)}  ${value}`),
   ];
+  if (end.listingFailure) lines.push(`  the simulator's listing failed: ${end.listingFailure}`);
   if (end.notInCleanLoad.length > 0) {
     lines.push(`  listed, not in a clean load: ${end.notInCleanLoad.join(', ')}`);
   }

@@ -24,6 +24,7 @@ const actions: readonly ItemAction[] = [
 const actionsDuringSyncShare = 0.25;
 const refetchShare = 0.1;
 const tokenExpiryShare = 0.1;
+const ticksPerHour = 60;
 
 /** Settles `work` or says 'late' after `milliseconds`, whichever comes first. */
 async function within<T>(work: Promise<T>, milliseconds: number): Promise<T | 'late'> {
@@ -134,6 +135,8 @@ export class Soak {
     const { options, random } = this;
     this.watch.setRound(this.round);
     await this.sim.tick();
+    // A tick is a minute of the world; the simulator's budgets count hours of the wall clock.
+    if (this.round % ticksPerHour === 0) await this.sim.clearRateLimits();
     if (random.chance(options.faultyRoundShare)) {
       this.counts.faultyRounds += 1;
       await this.sim.setFaults(faultPlan(random, options.faultShare, options.delayMs));
