@@ -118,7 +118,7 @@ describe('storage problem', () => {
   it.each([
     ['the storage is full', new DOMException('full', 'QuotaExceededError'), storageFullMessage],
     ['the write is refused', new DOMException('denied', 'SecurityError'), writeFailedMessage],
-  ])('tells the user when %s, until a write succeeds again', (_case, error, message) => {
+  ])('tells the user when %s, until that key is written again', (_case, error, message) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const control = flakyBackend();
     storage.set('settings', { theme: 'Dark' });
@@ -132,6 +132,9 @@ describe('storage problem', () => {
     expect(read(storageProblem)).toBe(message);
 
     control.failWith = null;
+    // Another key saved does not save the one that failed.
+    storage.set('settings', { theme: 'Light' });
+    expect(read(storageProblem)).toBe(message);
     storage.set('watched-persons', []);
     expect(read(storageProblem)).toBeNull();
   });

@@ -5,14 +5,23 @@ export const storageFullMessage = 'Notewell could not save your changes: the sto
 export const writeFailedMessage = 'Notewell could not save your changes.';
 
 let backend: StorageBackend = webStorageBackend;
+// Keys whose latest write failed: a write of another key that succeeds saves nothing of theirs.
+const unsaved = new Map<string, string>();
 const problem = writable<string | null>(null);
 
-/** Why the last write failed, in words for the user; null once a write succeeds again. */
+/** Why a write failed, in words for the user; null once every failed key was written again. */
 export const storageProblem: Readable<string | null> = { subscribe: problem.subscribe };
+
+function noteWrite(key: string, failure: string | null): void {
+  if (failure === null) unsaved.delete(key);
+  else unsaved.set(key, failure);
+  problem.set(unsaved.values().next().value ?? null);
+}
 
 /** Chooses where values live; called once at start, before anything is read. */
 export function useStorageBackend(chosen: StorageBackend): void {
   backend = chosen;
+  unsaved.clear();
   problem.set(null);
 }
 
@@ -51,16 +60,17 @@ function set(key: string, value: unknown): void {
   try {
     // undefined has no JSON text; storing it as null keeps get() and has() consistent.
     backend.write(key, JSON.stringify(value) ?? 'null');
-    problem.set(null);
+    noteWrite(key, null);
   } catch (error) {
     console.error(`storage: writing "${key}" failed`, error);
-    problem.set(isQuotaExceeded(error) ? storageFullMessage : writeFailedMessage);
+    noteWrite(key, isQuotaExceeded(error) ? storageFullMessage : writeFailedMessage);
   }
 }
 
 function remove(key: string): void {
   try {
     backend.remove(key);
+    noteWrite(key, null);
   } catch (error) {
     console.error(`storage: removing "${key}" failed`, error);
   }
