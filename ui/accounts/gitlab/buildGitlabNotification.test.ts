@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createDefaultPriorityRules } from '$engine/priority/criteria';
+import { readSavedNotifications } from '$engine/savedNotifications';
 import type { ItemStatus, SavedNotification } from '$engine/types';
 import { buildGitlabNotification } from './buildGitlabNotification';
 import {
@@ -130,8 +131,8 @@ describe('buildGitlabNotification', () => {
       ['a null entry', null],
       ['an entry with an unknown status', { id: mergeRequestItemId, status: 'archived' }],
       ['an entry whose author is a number', { ...saved(), author: 7, description: 3 }],
-    ])('is built despite %s in the stored list', async (_case, entry) => {
-      const stored = [entry, saved({ id: 'other' })] as SavedNotification[];
+    ])('is built despite %s in the stored list, as the sync reads it', async (_case, entry) => {
+      const stored = readSavedNotifications([entry, saved({ id: 'other' })]);
       const item = await build(mergeRequestGroup([mergeRequestEvent()]), stored);
       expect(item?.id).toBe(mergeRequestItemId);
       expect(item).not.toHaveProperty('previously');

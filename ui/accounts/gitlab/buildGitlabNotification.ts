@@ -20,7 +20,7 @@ import {
   type ProjectEvent,
 } from './gitlabTypes';
 import { readNotes } from './readGitlabAnswers';
-import { storedEntry, type StoredEntry } from './storedEntry';
+import { storedEntry } from './storedEntry';
 
 const itemActions: ReadonlySet<string> = new Set([
   'opened',
@@ -67,7 +67,7 @@ async function loadNotes(newest: ProjectEvent): Promise<GitlabNote[]> {
 function previousActivity(
   group: EventGroup,
   story: EventStory,
-  saved: StoredEntry | undefined,
+  saved: SavedNotification | undefined,
   me: string | undefined,
 ): PreviousActivity | undefined {
   const second = group.events[1];
@@ -92,7 +92,7 @@ function isItemAction(newest: ProjectEvent): boolean {
  * Pinned stays pinned; otherwise new activity makes the item unread again, while a rebuild
  * that brings nothing new (the stored time is the newest event's) keeps the stored status.
  */
-function rebuiltStatus(saved: StoredEntry | undefined, newest: ProjectEvent): ItemStatus {
+function rebuiltStatus(saved: SavedNotification | undefined, newest: ProjectEvent): ItemStatus {
   if (saved?.status === undefined) return 'unread';
   if (saved.status === 'pinned') return 'pinned';
   const unchanged =
