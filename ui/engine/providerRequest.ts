@@ -11,6 +11,10 @@ export function setProviderTimeout(milliseconds: number): void {
   providerTimeoutMs = milliseconds;
 }
 
+export function providerTimeout(): number {
+  return providerTimeoutMs;
+}
+
 export type ProviderFailure =
   /** The provider answered with an unsuccessful status. */
   | 'status'

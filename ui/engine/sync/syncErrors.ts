@@ -1,4 +1,4 @@
-import { isProviderError } from '../providerRequest';
+import { isProviderError, providerTimeout } from '../providerRequest';
 
 export const syncErrorMessage =
   'An error occurred while fetching notifications. Please try to reload the page or log out and log in again.';
@@ -7,6 +7,11 @@ export const syncTooLongMessage =
   'A sync took too long and was abandoned. Notewell will try again at the next sync.';
 
 export type ProviderName = 'GitHub' | 'GitLab';
+
+function seconds(milliseconds: number): string {
+  const count = Math.max(1, Math.round(milliseconds / 1000));
+  return count === 1 ? '1 second' : `${count} seconds`;
+}
 
 /**
  * What the sync indicator says about a failed request: what happened, in words a user can act
@@ -23,7 +28,7 @@ export function failureMessage(provider: ProviderName, error: unknown): string {
     case 'network':
       return `${provider} could not be reached. Please check your connection; ${again}`;
     case 'timeout':
-      return `${provider} did not answer within 30 seconds. ${again}`;
+      return `${provider} did not answer within ${seconds(providerTimeout())}. ${again}`;
     case 'malformed':
       return `${provider} sent an answer that could not be read. ${again}`;
     case 'status':
