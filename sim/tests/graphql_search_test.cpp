@@ -83,6 +83,28 @@ TEST(GraphqlSearch, SearchTermsAndTitleMatching) {
   EXPECT_FALSE(parse_search_terms("\"unterminated"));
 }
 
+// The app quotes a discussion's title as one phrase (its quotes and backslashes escaped, line
+// breaks as spaces: ui/engine/github/discussionQuery.test.ts writes this very text). Unquoted,
+// NOT and the leading "-" are operators and the discussion is not found.
+TEST(GraphqlSearch, TitleIsFoundOnlyWhenQuotedAsOnePhrase) {
+  const std::string title = "-draft: say \"NOT now\"\nor \\ later";
+  const auto quoted = parse_search_terms(
+      R"("-draft: say \"NOT now\" or \\ later" in:title repo:o/r updated:>2024-05-01T08:30:00Z)");
+  ASSERT_TRUE(quoted);
+  EXPECT_EQ(quoted->updated_after, parse_iso8601("2024-05-01T08:30:00Z"));
+  EXPECT_TRUE(title_matches(*quoted, title));
+  EXPECT_FALSE(title_matches(*quoted, "say NOT now or later"));
+
+  const auto unquoted = parse_search_terms("-draft: say \"NOT now\"\nor \\ later in:title");
+  ASSERT_TRUE(unquoted);
+  EXPECT_FALSE(title_matches(*unquoted, title));
+  const auto operators = parse_search_terms("cache NOT draft -stale");
+  ASSERT_TRUE(operators);
+  EXPECT_TRUE(title_matches(*operators, "Cache misses"));
+  EXPECT_FALSE(title_matches(*operators, "Cache draft"));
+  EXPECT_FALSE(title_matches(*operators, "Stale cache"));
+}
+
 // Random documents made of GraphQL punctuation never crash or hang the parsers.
 TEST(GraphqlSearch, FuzzedDocumentsAreHandled) {
   Prng rng(2024);

@@ -16,7 +16,7 @@ import type {
 import { issueItem } from './issueItem';
 import { commitItem, releaseItem, unsupportedItem, workflowRunItem } from './otherItems';
 import { patOption } from './pagedList';
-import { pullRequestItem } from './pullRequestItem';
+import { pullRequestItem, withIssueReactions } from './pullRequestItem';
 
 export function privateRepositoryMessage(fullName: string): string {
   return (
@@ -75,9 +75,13 @@ async function completeItem(
     }
     case 'PullRequest': {
       const pullRequest = subject as GithubPullRequest | undefined;
-      return pullRequest
-        ? { item: await pullRequestItem(pullRequest, context), rated: pullRequest }
-        : { item: undefined };
+      if (!pullRequest) return { item: undefined };
+      const item = await pullRequestItem(pullRequest, context);
+      const weighsReactions = context.inputs.priorityRules.some(
+        (rule) => rule.criteria === 'many-reactions',
+      );
+      if (!item || !weighsReactions) return { item, rated: pullRequest };
+      return { item, rated: await withIssueReactions(pullRequest, context.pat) };
     }
     case 'Commit': {
       const commit = subject as GithubCommit | undefined;

@@ -11,13 +11,22 @@ describe('discussionSearchText', () => {
         '2024-05-01T10:30:00Z',
       ),
     ).toBe(
-      'How do I configure the cache? in:title repo:octo-org/Hello-World updated:>2024-05-01T08:30:00.000Z',
+      '"How do I configure the cache?" in:title repo:octo-org/Hello-World updated:>2024-05-01T08:30:00Z',
     );
   });
 
   it('crosses midnight in UTC', () => {
     expect(discussionSearchText('t', 'o/r', '2024-03-01T01:15:30+00:00')).toBe(
-      't in:title repo:o/r updated:>2024-02-29T23:15:30.000Z',
+      '"t" in:title repo:o/r updated:>2024-02-29T23:15:30Z',
+    );
+  });
+
+  // The simulator's search test reads this very text (sim/tests/graphql_search_test.cpp).
+  it('quotes the title as one phrase, so none of its words is read as an operator', () => {
+    expect(
+      discussionSearchText('-draft: say "NOT now"\nor \\ later', 'o/r', '2024-05-01T10:30:00Z'),
+    ).toBe(
+      String.raw`"-draft: say \"NOT now\" or \\ later" in:title repo:o/r updated:>2024-05-01T08:30:00Z`,
     );
   });
 });

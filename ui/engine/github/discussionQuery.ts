@@ -1,9 +1,29 @@
 const twoHoursMs = 2 * 60 * 60 * 1000;
 
+/**
+ * A title as one quoted phrase of GitHub's search syntax: its own quotes and backslashes
+ * escaped and line breaks made spaces, so that no word of it (NOT, a leading "-", a
+ * qualifier) is read as an operator.
+ */
+export function searchPhrase(title: string): string {
+  let phrase = '"';
+  for (const character of title) {
+    if (character === '"' || character === '\\') phrase += `\\${character}`;
+    else if (character === '\n' || character === '\r') phrase += ' ';
+    else phrase += character;
+  }
+  return `${phrase}"`;
+}
+
+/** An instant as GitHub's search documentation writes it: to the second, in UTC. */
+function searchInstant(milliseconds: number): string {
+  return new Date(milliseconds).toISOString().replace(/\.\d{3}Z$/, 'Z');
+}
+
 /** GitHub search syntax for a discussion with this title updated shortly before the thread. */
 export function discussionSearchText(title: string, repository: string, updatedAt: string): string {
-  const since = new Date(Date.parse(updatedAt) - twoHoursMs).toISOString();
-  return `${title} in:title repo:${repository} updated:>${since}`;
+  const since = searchInstant(Date.parse(updatedAt) - twoHoursMs);
+  return `${searchPhrase(title)} in:title repo:${repository} updated:>${since}`;
 }
 
 /**

@@ -1,7 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { graphqlTokens } from './fixtures/graphqlTokens';
 import { setUpBuilder, tearDownBuilder } from './fixtures/builderSetup';
-import { discussionSearch, thread, type FakeGithub } from './fixtures/githubFixtures';
+import {
+  discussionSearch,
+  thread,
+  type DiscussionSearch,
+  type FakeGithub,
+} from './fixtures/githubFixtures';
 import { findDiscussion } from './findDiscussion';
 
 vi.mock('../fetchGithub', () => ({ fetchGithub: vi.fn() }));
@@ -30,7 +35,7 @@ describe('findDiscussion', () => {
     expect(request?.options).toMatchObject({ method: 'POST', pat: 'github_pat_owner' });
     expect(graphqlTokens(searchQuery())).toContainEqual({
       kind: 'string',
-      value: `${title} in:title repo:octo-org/Hello-World updated:>2024-05-01T08:30:00.000Z`,
+      value: `"${title}" in:title repo:octo-org/Hello-World updated:>2024-05-01T08:30:00Z`,
     });
   });
 
@@ -51,6 +56,26 @@ describe('findDiscussion', () => {
     comments[1]!.node.createdAt = '2024-05-01T10:29:58Z';
     github.answer('graphql', answer);
     expect((await findDiscussion(discussionThread, undefined))?.latest?.databaseId).toBe(5002);
+  });
+
+  it('passes over null edges, nodes and database ids, as GitHub sends them beside errors', async () => {
+    const answer = discussionSearch() as unknown as {
+      data: { search: { edges: unknown[] } };
+      errors?: unknown[];
+    };
+    const [edge] = answer.data.search.edges as DiscussionSearch['data']['search']['edges'];
+    const comments = edge!.node.comments.edges as unknown[];
+    // The newest reply cannot be linked to; a comment and the results hold nulls.
+    (
+      edge!.node.comments.edges[0]!.node.replies.edges[0]!.node as { databaseId: unknown }
+    ).databaseId = null;
+    comments.push(null, { node: null });
+    answer.data.search.edges.unshift(null, { node: null });
+    answer.errors = [{ type: 'FORBIDDEN', message: 'Resource protected by SAML enforcement.' }];
+    github.answer('graphql', answer);
+    const found = await findDiscussion(discussionThread, undefined);
+    expect(found?.url).toBe('https://github.com/octo-org/Hello-World/discussions/42');
+    expect(found?.latest?.databaseId).toBe(5002);
   });
 
   it('gives no latest entry to a discussion without comments', async () => {
@@ -113,9 +138,7 @@ describe('findDiscussion', () => {
     expect(found?.url).toBe('https://github.com/octo-org/Hello-World/discussions/42');
     const strings = graphqlTokens(searchQuery()).filter((token) => token.kind === 'string');
     expect(strings).toHaveLength(1);
-    expect(strings[0]).toMatchObject({
-      value: expect.stringMatching(/^Why is "C:\\temp\\" ignored\? in:title/),
-    });
+    expect(strings[0]?.value).toMatch(/^"Why is \\"C:\\\\temp\\\\\\" ignored\?" in:title/);
   });
 
   it('fails when the request fails', async () => {

@@ -1,7 +1,9 @@
 import { fetchGithub } from '../fetchGithub';
 import { discussionQuery, discussionSearchText } from './discussionQuery';
 import type {
+  Connection,
   DiscussionEntry,
+  DiscussionEntryAnswer,
   DiscussionNode,
   DiscussionSearchAnswer,
   GithubThread,
@@ -24,14 +26,30 @@ function pickDiscussion(nodes: readonly DiscussionNode[], title: string) {
   return sameTitle.find((node) => node.viewerSubscription === 'SUBSCRIBED') ?? sameTitle[0];
 }
 
+/** The nodes of a connection that arrived whole enough to read. */
+function nodesOf<T>(connection: Connection<T> | null | undefined): T[] {
+  return (connection?.edges ?? []).flatMap((edge) =>
+    typeof edge?.node === 'object' && edge.node !== null ? [edge.node] : [],
+  );
+}
+
+/** The last entry with a database id: one without cannot be linked to, and is passed over. */
+function lastWholeEntry(entries: readonly DiscussionEntryAnswer[]): DiscussionEntry | undefined {
+  for (let index = entries.length - 1; index >= 0; index--) {
+    const entry = entries[index]!;
+    if (typeof entry.databaseId === 'number') return { ...entry, databaseId: entry.databaseId };
+  }
+  return undefined;
+}
+
 /** The newest reply of each comment, then the last comment; later ones win equal times. */
 function latestEntry(discussion: DiscussionNode): DiscussionEntry | undefined {
-  const comments = discussion.comments.edges.map((edge) => edge.node);
+  const comments = nodesOf(discussion.comments);
   const candidates: DiscussionEntry[] = comments.flatMap((comment) => {
-    const reply = comment.replies.edges.at(-1)?.node;
+    const reply = lastWholeEntry(nodesOf(comment.replies));
     return reply ? [reply] : [];
   });
-  const lastComment = comments.at(-1);
+  const lastComment = lastWholeEntry(comments);
   if (lastComment) candidates.push(lastComment);
 
   let latest: DiscussionEntry | undefined;
@@ -56,7 +74,7 @@ export async function findDiscussion(
     body: { query: discussionQuery(searchText) },
     ...patOption(pat),
   });
-  const nodes = answer?.data?.search?.edges.map((edge) => edge.node) ?? [];
+  const nodes = nodesOf(answer?.data?.search);
   const discussion = pickDiscussion(nodes, thread.subject.title);
   if (!discussion) return undefined;
 

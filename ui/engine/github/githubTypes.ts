@@ -57,6 +57,8 @@ export interface GithubIssue extends GithubIssueLike {
 
 export interface GithubPullRequest extends GithubIssueLike {
   url: string;
+  /** The pull request as an issue: the representation that carries its reactions. */
+  issue_url?: string;
   draft?: boolean;
   merged?: boolean;
   merged_by?: GithubAccount | null;
@@ -113,8 +115,21 @@ export interface DiscussionEntry {
   createdAt: string;
 }
 
-export interface DiscussionComment extends DiscussionEntry {
-  replies: { edges: { node: DiscussionEntry }[] };
+/**
+ * A connection as GitHub's schema types it: edges and nodes may be null, as they are when an
+ * entry cannot be shown (an organisation's SSO blocks its repository); errors come beside.
+ */
+export interface Connection<T> {
+  edges?: ({ node?: T | null } | null)[] | null;
+}
+
+/** An entry as it arrives, before it is known to be whole. */
+export type DiscussionEntryAnswer = Omit<DiscussionEntry, 'databaseId'> & {
+  databaseId: number | null;
+};
+
+export interface DiscussionComment extends DiscussionEntryAnswer {
+  replies?: Connection<DiscussionEntryAnswer> | null;
 }
 
 export interface DiscussionNode {
@@ -122,11 +137,11 @@ export interface DiscussionNode {
   title: string;
   url: string;
   isAnswered: boolean | null;
-  comments: { edges: { node: DiscussionComment }[] };
+  comments?: Connection<DiscussionComment> | null;
 }
 
 export interface DiscussionSearchAnswer {
-  data?: { search: { edges: { node: DiscussionNode }[] } } | null;
+  data?: { search?: Connection<DiscussionNode> | null } | null;
   errors?: unknown[];
 }
 

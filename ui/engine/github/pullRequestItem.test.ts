@@ -274,4 +274,24 @@ describe('pull request items', () => {
       error: { message: 'Invalid state' },
     });
   });
+
+  describe('reactions', () => {
+    const issueUrl = 'https://api.github.com/repos/octo-org/Hello-World/issues/1347';
+    const opened = () => pullRequest({ created_at: secondsBefore(1) });
+
+    it('are read from the issue representation when a rule weighs them', async () => {
+      github.answer(pullUrl, opened());
+      github.answer(issueUrl, { reactions: { total_count: 9 } });
+      const priorityRules = [{ criteria: 'many-reactions' as const, value: 3 }];
+      const item = await buildItem(pullThread(), [], { priorityRules });
+      expect(item?.priority).toEqual({ label: 'Has many reactions', value: 3 });
+    });
+
+    it('cost no request when no rule weighs them', async () => {
+      github.answer(pullUrl, opened());
+      const priorityRules = [{ criteria: 'mentioned' as const, value: 6 }];
+      await buildItem(pullThread(), [], { priorityRules });
+      expect(github.requests.map((request) => request.path)).toEqual([pullUrl]);
+    });
+  });
 });

@@ -1,3 +1,4 @@
+import { fetchGithub } from '../fetchGithub';
 import { criterionLabels } from '../priority/criteria';
 import type { NotificationItem } from '../types';
 import { insideWindow, nearestActivity } from './activityWindow';
@@ -8,6 +9,7 @@ import { latestComment } from './latestComment';
 import { latestCommit } from './latestCommit';
 import { latestReview } from './latestReview';
 import { personFromAccount } from './person';
+import { patOption } from './pagedList';
 import { pullRequestIcon } from './subjectIcons';
 
 function byCreator(pullRequest: GithubPullRequest, description: string): SubjectActivity {
@@ -98,4 +100,19 @@ export async function pullRequestItem(
 ): Promise<NotificationItem | undefined> {
   const activity = await pullRequestActivity(pullRequest, context);
   return issueLikeItem(pullRequest, activity, context, pullRequestIcon(pullRequest), 'pr');
+}
+
+/**
+ * GitHub's pull request object has no reactions; its issue representation has them. Asked for
+ * only when a rule weighs reactions, so no request is added otherwise.
+ */
+export async function withIssueReactions(
+  pullRequest: GithubPullRequest,
+  pat: string | undefined,
+): Promise<GithubPullRequest> {
+  if (!pullRequest.issue_url) return pullRequest;
+  const issue = await fetchGithub<{ reactions?: unknown }>(pullRequest.issue_url, patOption(pat));
+  const reactions = issue?.reactions as { total_count?: unknown } | undefined;
+  if (typeof reactions?.total_count !== 'number') return pullRequest;
+  return { ...pullRequest, reactions: { total_count: reactions.total_count } };
 }
