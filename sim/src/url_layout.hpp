@@ -19,6 +19,10 @@ struct UrlLayout {
   std::string github_avatar(std::int64_t id) const {
     return base + "/avatars/u/" + std::to_string(id) + "?v=4";
   }
+  // GitHub Apps (and so their bot accounts) have avatars by app id.
+  std::string github_app_avatar(std::int64_t app_id) const {
+    return base + "/avatars/in/" + std::to_string(app_id) + "?v=4";
+  }
   // GitLab sits at the root too: its API under "/api/v4", web pages under the project paths.
   std::string gitlab(std::string_view path) const { return base + std::string(path); }
   std::string gitlab_avatar(std::int64_t id) const {

@@ -27,12 +27,19 @@ std::string fingerprint(const World& world) {
     all.push_back(github_json::thread(github, thread));
   for (std::size_t r = 0; r < world.github.repos.size(); ++r) {
     for (const auto& issue : world.github.repos[r].issues) {
-      all.push_back(github_json::issue(github, r, issue));
+      all.push_back(issue.is_pull ? github_json::pull_request(github, r, issue)
+                                  : github_json::issue(github, r, issue));
+    }
+    for (const auto& run : world.github.repos[r].workflow_runs) {
+      all.push_back(github_json::workflow_run(github, r, run));
     }
   }
   for (std::size_t p = 0; p < world.gitlab.projects.size(); ++p) {
     for (const auto& event : world.gitlab.projects[p].events) {
       all.push_back(gitlab_json::event(gitlab, p, event));
+    }
+    for (const auto& request : world.gitlab.projects[p].merge_requests) {
+      all.push_back(gitlab_json::merge_request(gitlab, p, request, {.single = true}));
     }
   }
   return all.dump();

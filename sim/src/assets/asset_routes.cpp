@@ -76,6 +76,7 @@ SimResponse index_page(RequestContext& context) {
 void add_asset_routes(Router& router) {
   router.add({"GET", "/", Service::kAssets, AuthRule::kNone, index_page});
   router.add({"GET", "/avatars/u/{id}", Service::kAssets, AuthRule::kNone, avatar});
+  router.add({"GET", "/avatars/in/{id}", Service::kAssets, AuthRule::kNone, avatar});
   router.add({"GET", "/uploads/-/system/user/avatar/{id}/avatar.png", Service::kAssets,
               AuthRule::kNone, avatar});
   router.add({"GET", "/web/github/{*path}", Service::kAssets, AuthRule::kNone, github_page});

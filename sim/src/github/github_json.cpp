@@ -51,6 +51,28 @@ std::string user_type(AccountKind kind) {
   return "User";
 }
 
+std::string_view node_prefix(AccountKind kind) {
+  switch (kind) {
+    case AccountKind::kUser:
+      return "U";
+    case AccountKind::kOrganization:
+      return "O";
+    case AccountKind::kBot:
+      return "BOT";
+  }
+  return "U";
+}
+
+// A bot's page is its app's page, named by the login without "[bot]".
+std::string account_html_url(const Context& context, const GithubAccount& account) {
+  if (account.kind == AccountKind::kBot) {
+    std::string slug = account.login;
+    if (slug.ends_with("[bot]")) slug.resize(slug.size() - 5);
+    return context.urls.github_web("/apps/" + slug);
+  }
+  return context.urls.github_web("/" + account.login);
+}
+
 std::string author_association(const Context& context, std::size_t repo, AccountIndex account) {
   const GithubRepo& r = repo_of(context, repo);
   if (account == r.owner) return "OWNER";
@@ -103,13 +125,48 @@ Json branch_ref(const Context& context, std::size_t repo, const std::string& ref
               {"ref", ref},
               {"sha", sha},
               {"user", simple_user(context, r.owner)},
-              {"repo", minimal_repo(context, repo)}};
+              {"repo", repository(context, repo)}};
+}
+
+std::string tree_sha(const GithubCommit& commit) {
+  return commit.parent_sha.empty() ? commit.sha : commit.parent_sha;
 }
 
 Json git_person(const GithubCommit& commit) {
   return Json{{"name", commit.author_name},
               {"email", commit.author_email},
               {"date", iso8601_seconds(commit.date)}};
+}
+
+// Workflows have ids of their own, stable for a repository and workflow name.
+std::int64_t workflow_id(const GithubRepo& repo, const std::string& name) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  return 90'000'000 + (repo.id % 100'000) * 1'000 + static_cast<std::int64_t>(hash % 1'000);
+}
+
+constexpr std::int64_t kCheckSuiteIdOffset = 14'600'000'000;
+
+std::string head_sha_of(const GithubIssue& pull) {
+  return pull.commit_shas.empty() ? std::string() : pull.commit_shas.back();
+}
+
+// Pull requests branch off the repository's first commit.
+std::string base_sha_of(const GithubRepo& repo) {
+  return repo.commits.empty() ? std::string() : repo.commits.front().sha;
+}
+
+Json pull_request_minimal(const Context& context, std::size_t repo, const GithubIssue& pull) {
+  const GithubRepo& r = repo_of(context, repo);
+  const Json repo_ref{{"id", r.id},
+                      {"url", context.urls.github_api(repo_api_path(context, repo))},
+                      {"name", r.name}};
+  return Json{
+      {"url", pull_api(context, repo, pull.number)},
+      {"id", pull.id},
+      {"number", pull.number},
+      {"head", Json{{"ref", pull.head_ref}, {"sha", head_sha_of(pull)}, {"repo", repo_ref}}},
+      {"base", Json{{"ref", pull.base_ref}, {"sha", base_sha_of(r)}, {"repo", repo_ref}}}};
 }
 
 }  // namespace
@@ -154,30 +211,38 @@ std::string_view subject_type_name(SubjectType type) {
 
 Json simple_user(const Context& context, AccountIndex index) {
   const GithubAccount& account = context.github.accounts[index];
-  const std::string api = context.urls.github_api(
-      (account.kind == AccountKind::kOrganization ? "/orgs/" : "/users/") + account.login);
-  const std::string users = context.urls.github_api("/users/" + account.login);
+  // GitHub encodes the brackets of bot logins ("name%5Bbot%5D") in API URLs; organisations
+  // are addressed as users in these links too.
+  const std::string users = context.urls.github_api("/users/" + percent_encode(account.login));
   return Json{
       {"login", account.login},
       {"id", account.id},
-      {"node_id", node_id(account.kind == AccountKind::kOrganization ? "O" : "U", account.id)},
-      {"avatar_url", context.urls.github_avatar(account.id)},
+      {"node_id", node_id(node_prefix(account.kind), account.id)},
+      {"avatar_url", avatar_url(context, index)},
       {"gravatar_id", ""},
       {"url", users},
-      {"html_url", context.urls.github_web("/" + account.login)},
+      {"html_url", account_html_url(context, account)},
       {"followers_url", users + "/followers"},
       {"following_url", users + "/following{/other_user}"},
       {"gists_url", users + "/gists{/gist_id}"},
       {"starred_url", users + "/starred{/owner}{/repo}"},
       {"subscriptions_url", users + "/subscriptions"},
       {"organizations_url", users + "/orgs"},
-      {"repos_url", api + "/repos"},
+      {"repos_url", users + "/repos"},
       {"events_url", users + "/events{/privacy}"},
       {"received_events_url", users + "/received_events"},
       {"type", user_type(account.kind)},
       {"user_view_type", "public"},
       {"site_admin", false},
   };
+}
+
+std::string avatar_url(const Context& context, AccountIndex index) {
+  const GithubAccount& account = context.github.accounts[index];
+  if (account.kind == AccountKind::kBot && account.app_id != 0) {
+    return context.urls.github_app_avatar(account.app_id);
+  }
+  return context.urls.github_avatar(account.id);
 }
 
 Json nullable_user(const Context& context, std::optional<AccountIndex> account) {
@@ -192,14 +257,20 @@ Json full_user(const Context& context, AccountIndex index, bool include_private)
   for (const auto& repo : context.github.repos) {
     if (repo.owner == index) (repo.is_private ? private_repos : public_repos) += 1;
   }
-  user["name"] = account.name.empty() ? Json(nullptr) : Json(account.name);
-  user["company"] = account.company.empty() ? Json(nullptr) : Json(account.company);
+  const auto text_or_null = [](const std::string& text) {
+    return text.empty() ? Json(nullptr) : Json(text);
+  };
+  // The signed-in user's own view ("private-user") and everyone's view ("public-user").
+  user["user_view_type"] = include_private ? "private" : "public";
+  user["name"] = text_or_null(account.name);
+  user["company"] = text_or_null(account.company);
   user["blog"] = "";
-  user["location"] = account.location.empty() ? Json(nullptr) : Json(account.location);
+  user["location"] = text_or_null(account.location);
   user["email"] = nullptr;
   user["hireable"] = nullptr;
   user["bio"] = nullptr;
   user["twitter_username"] = nullptr;
+  if (include_private) user["notification_email"] = nullptr;
   user["public_repos"] = public_repos;
   user["public_gists"] = 0;
   user["followers"] = static_cast<int>(account.id % 97);
@@ -207,7 +278,6 @@ Json full_user(const Context& context, AccountIndex index, bool include_private)
   user["created_at"] = iso8601_seconds(account.created_at);
   user["updated_at"] = iso8601_seconds(account.created_at + 200 * kDay);
   if (include_private) {
-    user["notification_email"] = nullptr;
     user["private_gists"] = 0;
     user["total_private_repos"] = private_repos;
     user["owned_private_repos"] = private_repos;
@@ -273,7 +343,7 @@ Json minimal_repo(const Context& context, std::size_t index) {
   };
 }
 
-Json full_repo(const Context& context, std::size_t index) {
+Json repository(const Context& context, std::size_t index) {
   const GithubRepo& repo = repo_of(context, index);
   Json json = minimal_repo(context, index);
   int open_issues = 0;
@@ -312,6 +382,12 @@ Json full_repo(const Context& context, std::size_t index) {
   json["open_issues"] = open_issues;
   json["watchers"] = repo.stars;
   json["default_branch"] = repo.default_branch;
+  return json;
+}
+
+Json full_repo(const Context& context, std::size_t index) {
+  const GithubRepo& repo = repo_of(context, index);
+  Json json = repository(context, index);
   json["permissions"] =
       Json{{"admin", false}, {"maintain", false}, {"push", true}, {"triage", true}, {"pull", true}};
   if (context.github.accounts[repo.owner].kind == AccountKind::kOrganization) {
@@ -379,12 +455,13 @@ Json issue(const Context& context, std::size_t repo, const GithubIssue& value) {
   return json;
 }
 
-Json pull_request(const Context& context, std::size_t repo, const GithubIssue& value) {
+Json pull_request(const Context& context, std::size_t repo, const GithubIssue& value,
+                  bool in_list) {
   const std::string api = pull_api(context, repo, value.number);
   const std::string issue_url = issue_api(context, repo, value.number);
   const std::string html = html_of(context, repo, value);
   const std::string repo_api = context.urls.github_api(repo_api_path(context, repo));
-  const std::string head_sha = value.commit_shas.empty() ? std::string() : value.commit_shas.back();
+  const std::string head_sha = head_sha_of(value);
   const GithubRepo& r = repo_of(context, repo);
   int additions = 0;
   int deletions = 0;
@@ -394,7 +471,7 @@ Json pull_request(const Context& context, std::size_t repo, const GithubIssue& v
       deletions += found->deletions;
     }
   }
-  const std::string base_sha = r.commits.empty() ? std::string() : r.commits.front().sha;
+  const std::string base_sha = base_sha_of(r);
   Json json{
       {"url", api},
       {"id", value.id},
@@ -440,19 +517,20 @@ Json pull_request(const Context& context, std::size_t repo, const GithubIssue& v
       {"author_association", author_association(context, repo, value.user)},
       {"auto_merge", nullptr},
       {"active_lock_reason", nullptr},
-      {"merged", value.merged},
-      {"mergeable", value.open ? Json(true) : Json(nullptr)},
-      {"rebaseable", value.open ? Json(true) : Json(nullptr)},
-      {"mergeable_state", value.open ? (value.draft ? "draft" : "clean") : "unknown"},
-      {"merged_by", nullable_user(context, value.merged_by)},
-      {"comments", value.comments.size()},
-      {"review_comments", value.review_comments.size()},
-      {"maintainer_can_modify", false},
-      {"commits", value.commit_shas.size()},
-      {"additions", additions},
-      {"deletions", deletions},
-      {"changed_files", std::max<std::size_t>(1, value.commit_shas.size() * 2)},
   };
+  if (in_list) return json;
+  json["merged"] = value.merged;
+  json["mergeable"] = value.open ? Json(true) : Json(nullptr);
+  json["rebaseable"] = value.open ? Json(true) : Json(nullptr);
+  json["mergeable_state"] = value.open ? (value.draft ? "draft" : "clean") : "unknown";
+  json["merged_by"] = nullable_user(context, value.merged_by);
+  json["comments"] = value.comments.size();
+  json["review_comments"] = value.review_comments.size();
+  json["maintainer_can_modify"] = false;
+  json["commits"] = value.commit_shas.size();
+  json["additions"] = additions;
+  json["deletions"] = deletions;
+  json["changed_files"] = std::max<std::size_t>(1, value.commit_shas.size() * 2);
   return json;
 }
 
@@ -551,8 +629,7 @@ Json commit(const Context& context, std::size_t repo, const GithubCommit& value,
        Json{{"author", git_person(value)},
             {"committer", git_person(value)},
             {"message", value.message},
-            {"tree", Json{{"sha", value.parent_sha.empty() ? value.sha : value.parent_sha},
-                          {"url", repo_api + "/git/trees/" + value.sha}}},
+            {"tree", Json{{"sha", tree_sha(value)}, {"url", repo_api + "/git/trees/" + value.sha}}},
             {"url", repo_api + "/git/commits/" + value.sha},
             {"comment_count", 0},
             {"verification", Json{{"verified", false},
@@ -571,12 +648,18 @@ Json commit(const Context& context, std::size_t repo, const GithubCommit& value,
     json["stats"] = Json{{"total", value.additions + value.deletions},
                          {"additions", value.additions},
                          {"deletions", value.deletions}};
-    json["files"] = Json::array({Json{{"sha", value.sha.substr(0, 20) + value.sha.substr(0, 20)},
-                                      {"filename", "src/main.cpp"},
-                                      {"status", "modified"},
-                                      {"additions", value.additions},
-                                      {"deletions", value.deletions},
-                                      {"changes", value.additions + value.deletions}}});
+    const std::string filename = "src/main.cpp";
+    const std::string web = web_repo(context, repo);
+    json["files"] = Json::array(
+        {Json{{"sha", value.sha.substr(0, 20) + value.sha.substr(0, 20)},
+              {"filename", filename},
+              {"status", "modified"},
+              {"additions", value.additions},
+              {"deletions", value.deletions},
+              {"changes", value.additions + value.deletions},
+              {"blob_url", web + "/blob/" + value.sha + "/" + filename},
+              {"raw_url", web + "/raw/" + value.sha + "/" + filename},
+              {"contents_url", repo_api + "/contents/" + filename + "?ref=" + value.sha}}});
   }
   return json;
 }
@@ -606,10 +689,28 @@ Json release(const Context& context, std::size_t repo, const GithubRelease& valu
 }
 
 Json workflow_run(const Context& context, std::size_t repo, const GithubWorkflowRun& run) {
+  const GithubRepo& r = repo_of(context, repo);
   const std::string repo_api = context.urls.github_api(repo_api_path(context, repo));
   const std::string api = repo_api + "/actions/runs/" + std::to_string(run.id);
   std::string file = run.workflow;
   std::ranges::transform(file, file.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::int64_t workflow = workflow_id(r, run.workflow);
+  const std::int64_t check_suite = run.id + kCheckSuiteIdOffset;
+  Json pull_requests = Json::array();
+  if (run.event == "pull_request") {
+    for (const auto& pull : r.issues) {
+      if (pull.is_pull && pull.head_ref == run.head_branch) {
+        pull_requests.push_back(pull_request_minimal(context, repo, pull));
+      }
+    }
+  }
+  Json head_commit = nullptr;
+  if (const GithubCommit* commit = find_commit(r, run.head_sha)) {
+    const Json person{{"name", commit->author_name}, {"email", commit->author_email}};
+    head_commit = Json{{"id", commit->sha},          {"tree_id", tree_sha(*commit)},
+                       {"message", commit->message}, {"timestamp", iso8601_seconds(commit->date)},
+                       {"author", person},           {"committer", person}};
+  }
   return Json{{"id", run.id},
               {"name", run.workflow},
               {"node_id", node_id("WFR", run.id)},
@@ -621,19 +722,30 @@ Json workflow_run(const Context& context, std::size_t repo, const GithubWorkflow
               {"event", run.event},
               {"status", "completed"},
               {"conclusion", run.conclusion},
+              {"workflow_id", workflow},
+              {"check_suite_id", check_suite},
+              {"check_suite_node_id", node_id("CS", check_suite)},
               {"url", api},
               {"html_url", web_repo(context, repo) + "/actions/runs/" + std::to_string(run.id)},
+              {"pull_requests", pull_requests},
               {"created_at", iso8601_seconds(run.created_at)},
               {"updated_at", iso8601_seconds(run.updated_at)},
               {"actor", simple_user(context, run.actor)},
               {"run_attempt", 1},
+              {"referenced_workflows", Json::array()},
               {"run_started_at", iso8601_seconds(run.created_at)},
+              {"triggering_actor", simple_user(context, run.actor)},
               {"jobs_url", api + "/jobs"},
               {"logs_url", api + "/logs"},
+              {"check_suite_url", repo_api + "/check-suites/" + std::to_string(check_suite)},
               {"artifacts_url", api + "/artifacts"},
               {"cancel_url", api + "/cancel"},
               {"rerun_url", api + "/rerun"},
-              {"repository", minimal_repo(context, repo)}};
+              {"previous_attempt_url", nullptr},
+              {"workflow_url", repo_api + "/actions/workflows/" + std::to_string(workflow)},
+              {"head_commit", head_commit},
+              {"repository", minimal_repo(context, repo)},
+              {"head_repository", minimal_repo(context, repo)}};
 }
 
 Json thread(const Context& context, const GithubThread& value, const Json* repository) {

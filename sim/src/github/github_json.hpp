@@ -19,11 +19,18 @@ Json simple_user(const Context& context, AccountIndex account);
 Json nullable_user(const Context& context, std::optional<AccountIndex> account);
 // GET /user (with the private fields) and GET /users/{login}.
 Json full_user(const Context& context, AccountIndex account, bool include_private);
+std::string avatar_url(const Context& context, AccountIndex account);
+// A repository in three sizes: as notifications and workflow runs nest it, as pull requests'
+// head and base nest it, and as GET /repos/{owner}/{repo} answers.
 Json minimal_repo(const Context& context, std::size_t repo);
+Json repository(const Context& context, std::size_t repo);
 Json full_repo(const Context& context, std::size_t repo);
 Json label(const Context& context, std::size_t repo, const GithubLabel& label);
 Json issue(const Context& context, std::size_t repo, const GithubIssue& issue);
-Json pull_request(const Context& context, std::size_t repo, const GithubIssue& pull);
+// GET /pulls/{number}; `in_list` gives the shorter shape of GET /pulls, without the merge
+// state and the counts.
+Json pull_request(const Context& context, std::size_t repo, const GithubIssue& pull,
+                  bool in_list = false);
 Json issue_comment(const Context& context, std::size_t repo, const GithubIssue& issue,
                    const GithubComment& comment);
 Json review_comment(const Context& context, std::size_t repo, const GithubIssue& pull,

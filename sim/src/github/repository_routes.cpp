@@ -63,7 +63,7 @@ SimResponse list_issues(RequestContext& context, bool pulls) {
   });
   std::vector<Json> items;
   for (const GithubIssue* issue : issues) {
-    items.push_back(pulls ? github_json::pull_request(json_context(context), *repo, *issue)
+    items.push_back(pulls ? github_json::pull_request(json_context(context), *repo, *issue, true)
                           : github_json::issue(json_context(context), *repo, *issue));
   }
   return list_response(context, std::move(items), kDefaultPerPage, kMaxPerPage);

@@ -1,5 +1,8 @@
 #include "gitlab/gitlab_json.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "time_format.hpp"
 #include "world/world_queries.hpp"
 
@@ -51,6 +54,24 @@ Json time_stats() {
 
 std::string date_only(TimeMs time) { return iso8601_seconds(time).substr(0, 10); }
 
+// Where a merge request's source branch left its target: derived from the request, so that
+// the world's random sequence stays as it is.
+std::string merge_base_sha(const GitlabProject& project, const GitlabMergeRequest& request) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the project id and iid
+  for (const std::int64_t part : {project.id, static_cast<std::int64_t>(request.iid)}) {
+    for (int byte = 0; byte < 8; ++byte) {
+      hash = (hash ^ ((static_cast<std::uint64_t>(part) >> (byte * 8)) & 0xff)) * 1099511628211ull;
+    }
+  }
+  std::string sha;
+  while (sha.size() < 40) {
+    hash = (hash ^ sha.size()) * 1099511628211ull;
+    sha.push_back(kHex[(hash >> 59) & 0xf]);
+  }
+  return sha;
+}
+
 }  // namespace
 
 std::string project_web_url(const Context& context, std::size_t project) {
@@ -85,6 +106,9 @@ Json current_user(const Context& context, GitlabUserIndex index) {
   json["pronouns"] = nullptr;
   json["bot"] = user.bot;
   json["work_information"] = nullptr;
+  json["followers"] = static_cast<int>(user.id % 23);
+  json["following"] = static_cast<int>(user.id % 11);
+  json["is_followed"] = false;  // one does not follow oneself
   json["local_time"] = nullptr;
   json["last_sign_in_at"] = iso8601_millis(user.created_at + 700 * kDay);
   json["confirmed_at"] = iso8601_millis(user.created_at + kHour);
@@ -172,32 +196,36 @@ Json project(const Context& context, std::size_t index) {
   };
 }
 
-Json label(const Context& context, std::size_t project, const GitlabLabel& value) {
-  const GitlabProject& p = project_of(context, project);
-  int open_issues = 0, closed_issues = 0, open_requests = 0;
-  for (const auto& issue : p.issues) {
-    if (std::ranges::find(issue.labels, value.name) != issue.labels.end()) {
-      (issue.state == "opened" ? open_issues : closed_issues) += 1;
+Json label(const Context& context, std::size_t project, const GitlabLabel& value,
+           bool with_counts) {
+  Json json{{"id", value.id},
+            {"name", value.name},
+            {"description", value.description.empty() ? Json(nullptr) : Json(value.description)},
+            {"description_html", value.description},
+            {"text_color", "#FFFFFF"},
+            {"color", value.color}};
+  if (with_counts) {
+    const GitlabProject& p = project_of(context, project);
+    int open_issues = 0, closed_issues = 0, open_requests = 0;
+    for (const auto& issue : p.issues) {
+      if (std::ranges::find(issue.labels, value.name) != issue.labels.end()) {
+        (issue.state == "opened" ? open_issues : closed_issues) += 1;
+      }
     }
-  }
-  for (const auto& request : p.merge_requests) {
-    if (request.state == "opened" &&
-        std::ranges::find(request.labels, value.name) != request.labels.end()) {
-      open_requests += 1;
+    for (const auto& request : p.merge_requests) {
+      if (request.state == "opened" &&
+          std::ranges::find(request.labels, value.name) != request.labels.end()) {
+        open_requests += 1;
+      }
     }
+    json["open_issues_count"] = open_issues;
+    json["closed_issues_count"] = closed_issues;
+    json["open_merge_requests_count"] = open_requests;
   }
-  return Json{{"id", value.id},
-              {"name", value.name},
-              {"description", value.description.empty() ? Json(nullptr) : Json(value.description)},
-              {"description_html", value.description},
-              {"text_color", "#FFFFFF"},
-              {"color", value.color},
-              {"open_issues_count", open_issues},
-              {"closed_issues_count", closed_issues},
-              {"open_merge_requests_count", open_requests},
-              {"subscribed", false},
-              {"priority", nullptr},
-              {"is_project_label", true}};
+  json["subscribed"] = false;
+  json["priority"] = nullptr;
+  json["is_project_label"] = true;
+  return json;
 }
 
 Json issue(const Context& context, std::size_t project, const GitlabIssue& value) {
@@ -246,7 +274,8 @@ Json issue(const Context& context, std::size_t project, const GitlabIssue& value
   };
 }
 
-Json merge_request(const Context& context, std::size_t project, const GitlabMergeRequest& value) {
+Json merge_request(const Context& context, std::size_t project, const GitlabMergeRequest& value,
+                   const MergeRequestShape& shape) {
   const GitlabProject& p = project_of(context, project);
   std::string detailed_status = "mergeable";
   if (value.state != "opened") {
@@ -254,7 +283,7 @@ Json merge_request(const Context& context, std::size_t project, const GitlabMerg
   } else if (value.draft) {
     detailed_status = "draft_status";
   }
-  return Json{
+  Json json{
       {"id", value.id},
       {"iid", value.iid},
       {"project_id", p.id},
@@ -307,11 +336,24 @@ Json merge_request(const Context& context, std::size_t project, const GitlabMerg
       {"has_conflicts", false},
       {"blocking_discussions_resolved", true},
       {"approvals_before_merge", nullptr},
-      {"subscribed", true},
-      {"changes_count", "3"},
-      {"first_contribution", false},
-      {"user", Json{{"can_merge", true}}},
   };
+  if (!shape.single) return json;
+  const bool open = value.state == "opened";
+  json["subscribed"] = true;
+  json["changes_count"] = "3";
+  if (shape.diverged_commits_count) json["diverged_commits_count"] = open ? value.iid % 4 : 0;
+  json["latest_build_started_at"] = nullptr;
+  json["latest_build_finished_at"] = nullptr;
+  json["first_deployed_to_production_at"] = nullptr;
+  json["pipeline"] = nullptr;
+  json["head_pipeline"] = nullptr;
+  const std::string base = merge_base_sha(p, value);
+  json["diff_refs"] = Json{{"base_sha", base}, {"head_sha", value.sha}, {"start_sha", base}};
+  if (shape.rebase_in_progress) json["rebase_in_progress"] = false;
+  json["merge_error"] = nullptr;
+  json["first_contribution"] = false;
+  json["user"] = Json{{"can_merge", true}};
+  return json;
 }
 
 Json note(const Context& context, std::size_t project, NoteableKind kind, std::size_t target,
@@ -324,6 +366,7 @@ Json note(const Context& context, std::size_t project, NoteableKind kind, std::s
   Json json{{"id", value.id},
             {"type", value.type.empty() ? Json(nullptr) : Json(value.type)},
             {"body", value.body},
+            {"attachment", nullptr},
             {"author", user_basic(context, value.author)},
             {"created_at", iso8601_millis(value.created_at)},
             {"updated_at", iso8601_millis(value.created_at)},
@@ -344,10 +387,11 @@ Json note(const Context& context, std::size_t project, NoteableKind kind, std::s
     json["resolved_at"] = nullptr;
   }
   if (value.type == "DiffNote" && !on_issue) {
-    const std::string& sha = p.merge_requests[target].sha;
-    json["position"] = Json{{"base_sha", sha},
-                            {"start_sha", sha},
-                            {"head_sha", sha},
+    const GitlabMergeRequest& request = p.merge_requests[target];
+    const std::string base = merge_base_sha(p, request);
+    json["position"] = Json{{"base_sha", base},
+                            {"start_sha", base},
+                            {"head_sha", request.sha},
                             {"old_path", "src/handler.go"},
                             {"new_path", "src/handler.go"},
                             {"position_type", "text"},

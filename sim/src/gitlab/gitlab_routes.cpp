@@ -45,6 +45,13 @@ std::optional<std::size_t> resolve_project(const RequestContext& context, SimRes
   return project;
 }
 
+// GitLab's boolean parameters: "true" or "1" (any case) turn an option on.
+bool query_flag(const QueryParams& query, std::string_view name) {
+  std::string value = query.get(name).value_or("");
+  std::ranges::transform(value, value.begin(), [](unsigned char c) { return std::tolower(c); });
+  return value == "true" || value == "1";
+}
+
 std::optional<int> parse_iid(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -79,9 +86,10 @@ SimResponse list_labels(RequestContext& context) {
         a->name.begin(), a->name.end(), b->name.begin(), b->name.end(),
         [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
   });
+  const bool with_counts = query_flag(context.request.query, "with_counts");
   std::vector<Json> items;
   for (const GitlabLabel* label : labels) {
-    items.push_back(gitlab_json::label(json_context(context), *project, *label));
+    items.push_back(gitlab_json::label(json_context(context), *project, *label, with_counts));
   }
   return list_response(context, std::move(items));
 }
@@ -206,8 +214,12 @@ SimResponse get_target(RequestContext& context, NoteableKind kind) {
     return json_response(
         200, gitlab_json::issue(json_context(context), target->project, p.issues[target->index]));
   }
+  const gitlab_json::MergeRequestShape shape{
+      .single = true,
+      .diverged_commits_count = query_flag(context.request.query, "include_diverged_commits_count"),
+      .rebase_in_progress = query_flag(context.request.query, "include_rebase_in_progress")};
   return json_response(200, gitlab_json::merge_request(json_context(context), target->project,
-                                                       p.merge_requests[target->index]));
+                                                       p.merge_requests[target->index], shape));
 }
 
 SimResponse list_notes(RequestContext& context, NoteableKind kind) {

@@ -707,7 +707,7 @@ void seed_github(World& world) {
   }
   github.bot = github.accounts.size();
   github.accounts.push_back(
-      {9'400'001, "builder-bot[bot]", "", AccountKind::kBot, "", "", start - 1200 * kDay});
+      {9'400'001, "builder-bot[bot]", "", AccountKind::kBot, "", "", start - 1200 * kDay, 31'337});
   github.people.push_back(github.bot);
 
   const std::array<RepoSeed, 6> repos = {{

@@ -23,6 +23,8 @@ struct GithubAccount {
   std::string company;
   std::string location;
   TimeMs created_at = 0;
+  // Bots only: the id of the GitHub App acting through the account (its avatar and app page).
+  std::int64_t app_id = 0;
 };
 
 struct GithubLabel {
