@@ -123,6 +123,14 @@ TEST_F(ObjectShapes, EndpointsSendTheDocumentedFieldsAndOnlyThose) {
        "/0",
        {"sha", "references", "detailed_merge_status"},
        single_merge_request_fields},
+      // A developer's view of a group's project: no owner, no maintainer-only settings, no
+      // license unless asked for.
+      {project,
+       "",
+       {"description_html", "updated_at", "container_expiration_policy", "merge_method",
+        "import_status", "can_create_merge_request_in", "issues_access_level",
+        "shared_with_groups"},
+       {"owner", "runners_token", "import_url", "ci_default_git_depth", "license", "license_url"}},
       {project + "/labels", "/0", {"subscribed", "priority", "is_project_label"}, label_counts},
       {project + "/labels?with_counts=true", "/0", label_counts, {}},
   };

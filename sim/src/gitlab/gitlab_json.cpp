@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "http/responses.hpp"
 #include "time_format.hpp"
 #include "world/world_queries.hpp"
 
@@ -50,6 +51,13 @@ Json time_stats() {
               {"total_time_spent", 0},
               {"human_time_estimate", nullptr},
               {"human_total_time_spent", nullptr}};
+}
+
+// Where container images of a project are named: the instance's host, as GitLab's registry.
+std::string registry_host(const Context& context) {
+  const std::string& base = context.urls.base;
+  const std::size_t scheme = base.find("//");
+  return scheme == std::string::npos ? base : base.substr(scheme + 2);
 }
 
 std::string date_only(TimeMs time) { return iso8601_seconds(time).substr(0, 10); }
@@ -144,7 +152,7 @@ Json project(const Context& context, std::size_t index) {
   name_with_namespace += value.name;
   int open_issues = 0;
   for (const auto& issue : value.issues) open_issues += issue.state == "opened" ? 1 : 0;
-  return Json{
+  Json json{
       {"id", value.id},
       {"description", value.description},
       {"name", value.name},
@@ -172,6 +180,7 @@ Json project(const Context& context, std::size_t index) {
                                                     : Json(nullptr)},
                          {"avatar_url", nullptr},
                          {"web_url", context.urls.gitlab("/groups/" + group_path)}}},
+      {"container_registry_image_prefix", registry_host(context) + "/" + full_path},
       {"_links", Json{{"self", api},
                       {"issues", api + "/issues"},
                       {"merge_requests", api + "/merge_requests"},
@@ -180,20 +189,79 @@ Json project(const Context& context, std::size_t index) {
                       {"events", api + "/events"},
                       {"members", api + "/members"},
                       {"cluster_agents", api + "/cluster_agents"}}},
+      {"packages_enabled", true},
       {"empty_repo", false},
       {"archived", false},
       {"visibility", value.visibility},
+      {"resolve_outdated_diff_discussions", false},
+      {"container_expiration_policy",
+       Json{{"cadence", "1d"},
+            {"enabled", false},
+            {"keep_n", 10},
+            {"older_than", "90d"},
+            {"name_regex", ".*"},
+            {"name_regex_delete", ".*"},
+            {"name_regex_keep", nullptr},
+            {"next_run_at", iso8601_millis(value.created_at + kDay)}}},
+      {"repository_object_format", "sha1"},
       {"issues_enabled", true},
       {"merge_requests_enabled", true},
       {"wiki_enabled", false},
       {"jobs_enabled", true},
       {"snippets_enabled", false},
-      {"open_issues_count", open_issues},
-      {"creator_id", context.gitlab.users[value.members.front()].id},
-      {"permissions",
-       Json{{"project_access", nullptr},
-            {"group_access", Json{{"access_level", 30}, {"notification_level", 3}}}}},
+      {"container_registry_enabled", true},
+      {"service_desk_enabled", false},
+      {"service_desk_address", nullptr},
+      {"can_create_merge_request_in", true},
   };
+  // The features' access levels, in GitLab's order; wiki and snippets are switched off.
+  for (const char* feature :
+       {"issues", "repository", "merge_requests", "forking", "wiki", "builds", "snippets", "pages",
+        "analytics", "container_registry", "security_and_compliance", "releases", "environments",
+        "feature_flags", "infrastructure", "monitor", "model_experiments", "model_registry"}) {
+    const std::string name = feature;
+    json[name + "_access_level"] = name == "wiki" || name == "snippets" ? "disabled" : "enabled";
+  }
+  json["emails_disabled"] = false;
+  json["emails_enabled"] = true;
+  json["shared_runners_enabled"] = true;
+  json["lfs_enabled"] = true;
+  json["creator_id"] = context.gitlab.users[value.members.front()].id;
+  json["import_status"] = "none";
+  json["open_issues_count"] = open_issues;
+  json["description_html"] =
+      value.description.empty() ? "" : "<p dir=\"auto\">" + html_escape(value.description) + "</p>";
+  json["updated_at"] = iso8601_millis(value.last_activity_at);
+  json["ci_config_path"] = "";
+  json["public_jobs"] = true;
+  json["shared_with_groups"] = Json::array();
+  json["only_allow_merge_if_pipeline_succeeds"] = false;
+  json["allow_merge_on_skipped_pipeline"] = false;
+  json["request_access_enabled"] = true;
+  json["only_allow_merge_if_all_discussions_are_resolved"] = false;
+  json["remove_source_branch_after_merge"] = true;
+  json["printing_merge_request_link_enabled"] = true;
+  json["merge_method"] = "merge";
+  json["squash_option"] = "default_off";
+  json["enforce_auth_checks_on_uploads"] = true;
+  json["suggestion_commit_message"] = nullptr;
+  json["merge_commit_template"] = nullptr;
+  json["squash_commit_template"] = nullptr;
+  json["issue_branch_template"] = nullptr;
+  json["warn_about_potentially_unwanted_characters"] = true;
+  json["autoclose_referenced_issues"] = true;
+  json["marked_for_deletion_at"] = nullptr;
+  json["marked_for_deletion_on"] = nullptr;
+  json["requirements_enabled"] = false;
+  json["requirements_access_level"] = "enabled";
+  json["security_and_compliance_enabled"] = true;
+  json["compliance_frameworks"] = Json::array();
+  // The viewer works in these projects through the group, as a developer: GitLab leaves out
+  // the settings only maintainers read (runner token, CI/CD and import settings).
+  json["permissions"] =
+      Json{{"project_access", nullptr},
+           {"group_access", Json{{"access_level", 30}, {"notification_level", 3}}}};
+  return json;
 }
 
 Json label(const Context& context, std::size_t project, const GitlabLabel& value,
