@@ -26,7 +26,7 @@ if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); proce
   exit 1
 fi
 
-for project in ui tests/desktop tests/browser; do
+for project in ui tests/desktop tests/browser tests/conformance; do
   if [ -f "$project/package-lock.json" ]; then
     (cd "$project" && npm ci --no-audit --no-fund --loglevel=error)
   fi

@@ -33,6 +33,7 @@ stage "UI unit tests" ui npm test --silent
 stage "bridge script tests" node --test platform/core/bridge_script.test.mjs
 stage "C++ tests" ctest --preset release
 stage "soak" tests/soak/run.sh
+stage "conformance" tests/conformance/run.sh
 asan() {
   cmake --preset asan >/dev/null &&
     cmake --build --preset asan -j"${NOTEWELL_JOBS:-2}" &&

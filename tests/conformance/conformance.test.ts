@@ -10,10 +10,9 @@ import { useStorageBackend } from '$engine/storage';
 import { memoryBackend } from '$engine/storageBackend';
 import { gitlabRepos, readDemoAccount } from '../soak/demoAccount';
 import { startSimulator, type Simulator } from '../soak/simulator';
-import type { Divergence } from './divergence';
 import { judge } from './exceptions';
 import { readGitbeakerShapes } from './gitbeakerShapes';
-import { checkGithubExchange, type GithubLayout } from './githubCheck';
+import { checkGithubExchange, type Checked, type GithubLayout } from './githubCheck';
 import { makeGithubRequests } from './githubRequests';
 import {
   checkGitlabExchange,
@@ -22,7 +21,7 @@ import {
   gitlabSchemaNames,
 } from './gitlabCheck';
 import { makeGitlabRequests } from './gitlabRequests';
-import { findOperation, loadDescription } from './openapiDescription';
+import { loadDescription } from './openapiDescription';
 import { recordRequests, type Exchange } from './recorder';
 import { conformanceReport } from './report';
 
@@ -49,17 +48,15 @@ const githubOperations = [
   'activity/mark-notifications-as-read',
 ];
 
-let simulator: Simulator | undefined;
-let layout: GithubLayout;
-let githubExchanges: Exchange[] = [];
-let gitlabExchanges: Exchange[] = [];
+interface CheckedExchange extends Checked {
+  exchange: Exchange;
+}
 
-beforeAll(async () => {
+let simulator: Simulator | undefined;
+let checked: CheckedExchange[] = [];
+
+async function recordTheAppsRequests(base: string): Promise<Exchange[]> {
   const account = readDemoAccount(repo);
-  simulator = await startSimulator(program, [], fetch);
-  await simulator.tick(ticks);
-  const base = simulator.base;
-  layout = { api: new URL(`${base}/`), web: new URL(`${base}/web/github`) };
   vi.stubGlobal('__NOTEWELL_CONFIG__', {
     PUBLIC_SITE_URL: `${base}/site`,
     GITHUB_API_URL: `${base}/`,
@@ -73,7 +70,6 @@ beforeAll(async () => {
     gitlabUser: null,
     gitlabAccessToken: account.gitlabAccessToken,
   });
-
   const recorder = recordRequests();
   try {
     await makeGithubRequests(recorder, account.githubToken);
@@ -82,9 +78,26 @@ beforeAll(async () => {
   } finally {
     recorder.stop();
   }
-  const isGitlab = (exchange: Exchange) => exchange.url.pathname.startsWith('/api/v4/');
-  githubExchanges = recorder.exchanges.filter((exchange) => !isGitlab(exchange));
-  gitlabExchanges = recorder.exchanges.filter(isGitlab);
+  return [...recorder.exchanges];
+}
+
+beforeAll(async () => {
+  simulator = await startSimulator(program, [], fetch);
+  await simulator.tick(ticks);
+  const exchanges = await recordTheAppsRequests(simulator.base);
+
+  const description = loadDescription();
+  const shapes = readGitbeakerShapes(gitlabSchemaNames);
+  const layout: GithubLayout = {
+    api: new URL(`${simulator.base}/`),
+    web: new URL(`${simulator.base}/web/github`),
+  };
+  checked = exchanges.map((exchange) => ({
+    exchange,
+    ...(exchange.url.pathname.startsWith('/api/v4/')
+      ? checkGitlabExchange(shapes, exchange)
+      : checkGithubExchange(description, layout, exchange)),
+  }));
 });
 
 afterAll(async () => {
@@ -94,49 +107,27 @@ afterAll(async () => {
 
 describe('conformance', () => {
   test('the app made every request it makes, and the simulator answered each with success', () => {
-    const description = loadDescription();
-    const answered = (exchange: Exchange) => exchange.status >= 200 && exchange.status < 300;
-    const githubMade = new Set(
-      githubExchanges
-        .filter(answered)
-        .map((exchange) => findOperation(description, exchange.method, exchange.url.pathname))
-        .map((operation) => operation?.operationId),
+    const answered = new Set(
+      checked
+        .filter(({ exchange }) => exchange.status >= 200 && exchange.status < 300)
+        .map(({ operation }) => operation),
     );
-    const gitlabMade = new Set(
-      gitlabExchanges
-        .filter(answered)
-        .map((exchange) => exchange.url.pathname.replace('/api/v4', ''))
-        .flatMap((pathname) =>
-          gitlabRoutes.filter((route) => {
-            const parts = route.template.split('/');
-            const wanted = pathname.split('/');
-            return (
-              parts.length === wanted.length &&
-              parts.every((part, index) => part.startsWith(':') || part === wanted[index])
-            );
-          }),
-        )
-        .map(gitlabOperation),
-    );
-    const graphql = githubExchanges.filter(
-      (exchange) => exchange.url.pathname === '/graphql' && answered(exchange),
-    );
-    expect(githubOperations.filter((operation) => !githubMade.has(operation))).toEqual([]);
-    expect(
-      gitlabRoutes.map(gitlabOperation).filter((operation) => !gitlabMade.has(operation)),
-    ).toEqual([]);
-    expect(graphql.length).toBeGreaterThan(0);
+    const made = (operation: string) =>
+      [...answered].some((label) => label === operation || label.endsWith(`(${operation})`));
+    const expected = [
+      ...githubOperations,
+      'POST /graphql (query { search })',
+      ...gitlabRoutes.map(gitlabOperation),
+    ];
+    expect(expected.filter((operation) => !made(operation))).toEqual([]);
   });
 
   test('the answers and documents hold against the references, but for the listed exceptions', () => {
-    const description = loadDescription();
-    const shapes = readGitbeakerShapes(gitlabSchemaNames);
-    const divergences: Divergence[] = [
-      ...githubExchanges.flatMap((exchange) => checkGithubExchange(description, layout, exchange)),
-      ...gitlabExchanges.flatMap((exchange) => checkGitlabExchange(shapes, exchange)),
-    ];
-    const verdict = judge(divergences);
-    const report = conformanceReport(verdict, githubExchanges.length + gitlabExchanges.length);
+    const verdict = judge(checked.flatMap(({ divergences }) => divergences));
+    const report = conformanceReport(
+      verdict,
+      checked.map(({ operation }) => operation),
+    );
     console.log(report);
     expect(verdict.unexcused.length, report).toBe(0);
   });

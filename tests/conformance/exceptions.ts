@@ -121,6 +121,7 @@ export const exceptions: readonly Exception[] = [
       '/ci_pipeline_variables_minimum_override_role',
       '/auto_devops_enabled',
       '/auto_devops_deploy_strategy',
+      '/ci_restrict_pipeline_cancellation_role',
     ],
     kind: 'missing',
     reason:
@@ -164,6 +165,24 @@ export const exceptions: readonly Exception[] = [
     kind: 'missing',
     reason: 'GitLab sends the pull-mirror settings only for a project that is a mirror.',
     when: (answer) => answer.mirror !== true,
+  },
+  {
+    reference: 'gitbeaker',
+    operation: project,
+    pointers: ['/mirror', '/external_authorization_classification_label'],
+    kind: 'missing',
+    reason:
+      'GitLab sends these only where its paid pull-mirroring and external-authorization ' +
+      'features are licensed.',
+  },
+  {
+    reference: 'gitbeaker',
+    operation: project,
+    pointers: ['/marked_for_deletion_on', '/issue_branch_template'],
+    kind: 'null',
+    reason:
+      'null for a project not scheduled for deletion and for one without an issue branch ' +
+      'template; gitbeaker types both as strings.',
   },
   {
     reference: 'gitbeaker',

@@ -38,7 +38,13 @@ function tie(
   return problems.map((problem) => ({ reference, operation, request, answer, ...problem }));
 }
 
-function checkGraphql(exchange: Exchange, request: string): Divergence[] {
+/** The operation an exchange was checked as, and what departed from its references. */
+export interface Checked {
+  operation: string;
+  divergences: Divergence[];
+}
+
+function checkGraphql(exchange: Exchange, request: string): Checked {
   const body = parsed(exchange.requestBody ?? '');
   const query =
     body.ok && typeof (body.value as { query?: unknown }).query === 'string'
@@ -47,34 +53,50 @@ function checkGraphql(exchange: Exchange, request: string): Divergence[] {
   const operation = documentLabel(query);
   const documentProblems = checkDocument(query);
   if (documentProblems.length > 0) {
-    return tie('GitHub GraphQL', operation, request, query, documentProblems);
+    return {
+      operation,
+      divergences: tie('GitHub GraphQL', operation, request, query, documentProblems),
+    };
   }
   const answer = parsed(exchange.body);
   const problems: Problem[] = answer.ok
     ? checkAnswer(query, answer.value)
     : [{ pointer: '', kind: 'type', message: 'the answer is not JSON' }];
-  return tie('GitHub GraphQL', operation, request, answer.ok ? answer.value : undefined, problems);
+  const value = answer.ok ? answer.value : undefined;
+  return { operation, divergences: tie('GitHub GraphQL', operation, request, value, problems) };
 }
 
 export function checkGithubExchange(
   description: Description,
   layout: GithubLayout,
   exchange: Exchange,
-): Divergence[] {
+): Checked {
   const path = apiPath(exchange, layout.api);
   const request = `${exchange.method} ${path}${exchange.url.search}`;
   if (path === '/graphql') return checkGraphql(exchange, request);
 
   const operation = findOperation(description, exchange.method, path);
   if (!operation) {
-    return tie('GitHub OpenAPI', `${exchange.method} ${path}`, request, undefined, [
-      { pointer: '', kind: 'unknown-operation', message: 'the description has no such operation' },
-    ]);
+    const unknown = `${exchange.method} ${path}`;
+    return {
+      operation: unknown,
+      divergences: tie('GitHub OpenAPI', unknown, request, undefined, [
+        {
+          pointer: '',
+          kind: 'unknown-operation',
+          message: 'the description has no such operation',
+        },
+      ]),
+    };
   }
   const answer = parsed(exchange.body);
   const value = answer.ok ? answer.value : undefined;
+  const checked = (...found: Divergence[][]): Checked => ({
+    operation: operation.label,
+    divergences: found.flat(),
+  });
   const divergences = (problems: Problem[]) =>
-    tie('GitHub OpenAPI', operation.label, request, value, problems);
+    checked(tie('GitHub OpenAPI', operation.label, request, value, problems));
 
   const response = responseFor(description, operation, exchange.status);
   if (!response.documented) {
@@ -88,7 +110,7 @@ export function checkGithubExchange(
   }
   if (!response.schema) {
     return exchange.body.trim() === ''
-      ? []
+      ? checked()
       : divergences([
           {
             pointer: '',
@@ -100,8 +122,8 @@ export function checkGithubExchange(
   if (!answer.ok) {
     return divergences([{ pointer: '', kind: 'type', message: 'the answer is not JSON' }]);
   }
-  return [
-    ...divergences(validateValue(response.schema, value)),
-    ...tie('GitHub bot URLs', operation.label, request, value, checkBotAccounts(value, layout)),
-  ];
+  return checked(
+    tie('GitHub OpenAPI', operation.label, request, value, validateValue(response.schema, value)),
+    tie('GitHub bot URLs', operation.label, request, value, checkBotAccounts(value, layout)),
+  );
 }

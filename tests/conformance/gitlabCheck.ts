@@ -1,7 +1,7 @@
 // Holds one recorded GitLab exchange against the object schema gitbeaker types its answer
 // with (the return type of the gitbeaker method for that endpoint).
-import type { Divergence, Problem } from './divergence';
-import { childPointer } from './divergence';
+import { childPointer, type Problem } from './divergence';
+import type { Checked } from './githubCheck';
 import type { Shape } from './gitbeakerShapes';
 import type { Exchange } from './recorder';
 import { checkShape } from './shapeCheck';
@@ -102,18 +102,20 @@ function unrequestedFields(
 export function checkGitlabExchange(
   shapes: ReadonlyMap<string, Shape>,
   exchange: Exchange,
-): Divergence[] {
+): Checked {
   const path = exchange.url.pathname.replace(/^.*?\/api\/v4/, '');
   const request = `${exchange.method} ${path}${exchange.url.search}`;
   const route = findRoute(path);
-  const tie = (operation: string, answer: unknown, problems: readonly Problem[]) =>
-    problems.map((problem) => ({
+  const tie = (operation: string, answer: unknown, problems: readonly Problem[]): Checked => ({
+    operation,
+    divergences: problems.map((problem) => ({
       reference: 'gitbeaker' as const,
       operation,
       request,
       answer,
       ...problem,
-    }));
+    })),
+  });
   if (!route || exchange.method !== 'GET') {
     return tie(`${exchange.method} ${path}`, undefined, [
       {
@@ -125,7 +127,7 @@ export function checkGitlabExchange(
   }
   const operation = gitlabOperation(route);
   // Error answers have GitLab's own small bodies, which gitbeaker does not type.
-  if (exchange.status !== 200) return [];
+  if (exchange.status !== 200) return tie(operation, undefined, []);
   let value: unknown;
   try {
     value = JSON.parse(exchange.body);

@@ -56,12 +56,20 @@ export function describeDivergences(divergences: readonly Divergence[]): {
   return { text: out.join('\n'), faults };
 }
 
-export function conformanceReport(verdict: Verdict, checkedAnswers: number): string {
+/** `operations`: the operation of every checked answer or document, repeats included. */
+export function conformanceReport(verdict: Verdict, operations: readonly string[]): string {
   const unexcused = describeDivergences(verdict.unexcused);
   const excused = describeDivergences(verdict.excused.map(({ divergence }) => divergence));
+  const counts = new Map<string, number>();
+  for (const operation of operations) counts.set(operation, (counts.get(operation) ?? 0) + 1);
   const out = [
-    `Conformance: ${checkedAnswers} answers and documents checked; ` +
+    `Conformance: ${operations.length} answers and documents checked; ` +
       `${unexcused.faults} divergences, ${excused.faults} excused by the exception list.`,
+    '',
+    'Checked:',
+    ...[...counts]
+      .sort(([a], [b]) => a.localeCompare(b))
+      .map(([operation, count]) => `  ${String(count).padStart(4)}  ${operation}`),
   ];
   if (unexcused.faults > 0) out.push('', 'Divergences:', unexcused.text);
   if (excused.faults > 0) {
