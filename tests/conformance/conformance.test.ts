@@ -129,6 +129,9 @@ describe('conformance', () => {
       checked.map(({ operation }) => operation),
     );
     console.log(report);
-    expect(verdict.unexcused.length, report).toBe(0);
+    expect(
+      verdict.unexcused.length,
+      'divergences the exception list does not excuse: see the report',
+    ).toBe(0);
   });
 });

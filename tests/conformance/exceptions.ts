@@ -1,5 +1,5 @@
 // The one list of excused divergences: places where a reference is known to be wrong about
-// what the provider sends. Each names the operation, the JSON pointer (array indices as
+// what the provider sends. Each names the operation, the JSON pointers (array indices as
 // "*"), the kind of divergence and why; nothing else is excused.
 import { pointerPattern, type Divergence, type DivergenceKind, type Reference } from './divergence';
 

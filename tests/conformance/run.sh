@@ -24,5 +24,5 @@ done
 bin=ui/node_modules/.bin
 "$bin/tsc" -p tests/conformance/tsconfig.json
 "$bin/eslint" -c ui/eslint.config.js --max-warnings 0 --ignore-pattern 'tests/conformance/node_modules/' tests/conformance
-"$bin/prettier" --check --log-level warn "tests/conformance/*.{ts,mts,json}"
+"$bin/prettier" --check --log-level warn "tests/conformance/*.{ts,mts}" tests/conformance/{package,tsconfig}.json
 NOTEWELL_SIM="$sim" "$bin/vitest" run --config tests/conformance/vitest.config.mts "${1:-tests/conformance}"
