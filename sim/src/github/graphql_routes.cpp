@@ -27,7 +27,7 @@ Json author_json(const RequestContext& context, AccountIndex index) {
     login.resize(login.size() - 5);
   }
   return Json{{"login", login},
-              {"avatarUrl", context.state.urls.github_avatar(account.id)},
+              {"avatarUrl", github_json::avatar_url(json_context(context), index)},
               {"__typename", account.kind == AccountKind::kBot ? "Bot" : "User"}};
 }
 
