@@ -51,8 +51,8 @@ describe('isMuted', () => {
 
 describe('closesAsDone', () => {
   const closedPr = item({ opened: false });
-  const saved = (status: SavedNotification['status']) =>
-    ({ id: closedPr.id, status }) as SavedNotification;
+  const saved = (status: SavedNotification['status'], time = 'earlier') =>
+    ({ id: closedPr.id, status, time }) as SavedNotification;
 
   it.each<[string, NotificationItem, SavedNotification | undefined, boolean, boolean]>([
     ['a closed pull request', closedPr, undefined, true, true],
@@ -75,6 +75,14 @@ describe('closesAsDone', () => {
     ['a closed commit item', item({ type: 'commit', opened: false }), undefined, true, false],
     ['a pinned closed pull request', { ...closedPr, status: 'pinned' }, undefined, true, false],
     ['one that was done before', closedPr, saved('done'), true, false],
+    // The user restored it from done; without new activity that decision holds.
+    [
+      'one restored without new activity since',
+      closedPr,
+      saved('read', closedPr.time),
+      true,
+      false,
+    ],
   ])('%s: %s', (_case, candidate, stored, setting, expected) => {
     expect(closesAsDone(candidate, stored, setting)).toBe(expected);
   });

@@ -18,7 +18,11 @@ export function isMuted(item: NotificationItem, { persons, repos }: MuteLists): 
   return person?.muted === true || repo?.muted === true || item.muted;
 }
 
-/** With markClosedAsDone, a closed pull request or issue arrives done, unless it was done before. */
+/**
+ * With markClosedAsDone, a closed pull request or issue arrives done, unless it was done
+ * before. Without new activity since its stored record it does not arrive at all: the status
+ * the user gave it (a "Restore" from done, say) holds.
+ */
 export function closesAsDone(
   item: NotificationItem,
   saved: SavedNotification | undefined,
@@ -29,7 +33,8 @@ export function closesAsDone(
     (item.status === 'unread' || item.status === 'read') &&
     (item.type === 'pr' || item.type === 'issue') &&
     item.opened === false &&
-    saved?.status !== 'done'
+    saved?.status !== 'done' &&
+    saved?.time !== item.time
   );
 }
 
