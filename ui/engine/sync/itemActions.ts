@@ -54,6 +54,11 @@ export function openInBrowser(item: NotificationItem): void {
   if (read(settings).readWhenOpenInBrowser && item.status === 'unread') {
     requestItemAction(item, 'read');
   }
-  if (isDesktop()) sendWithoutWaiting(open(item.url));
-  else globalThis.open?.(item.url, '_blank');
+  openAddress(item.url);
+}
+
+/** Opens an address in the system's default browser, or in a new tab outside the shell. */
+export function openAddress(url: string): void {
+  if (isDesktop()) sendWithoutWaiting(open(url));
+  else globalThis.open?.(url, '_blank');
 }
