@@ -1,5 +1,6 @@
 // A loopback stand-in for the GitHub REST API: the "user" endpoint answers the users it
-// knows by access token and refuses others, like GitHub does. Every request is recorded.
+// knows by access token and refuses others, like GitHub does; the notification list holds
+// the given threads, and marking one read is accepted. Every request is recorded.
 import { createServer } from 'node:http';
 
 const corsHeaders = {
@@ -8,7 +9,7 @@ const corsHeaders = {
   'access-control-allow-methods': 'GET, POST, PUT, PATCH',
 };
 
-export async function startFakeGithub({ usersByToken }) {
+export async function startFakeGithub({ usersByToken, threads = [] }) {
   const requests = [];
   const server = createServer((request, response) => {
     const path = new URL(request.url ?? '/', 'http://fake').pathname;
@@ -31,7 +32,12 @@ export async function startFakeGithub({ usersByToken }) {
       return;
     }
     if (path === '/notifications') {
-      answer(200, []);
+      answer(200, request.method === 'GET' ? threads : {});
+      return;
+    }
+    if (request.method === 'PATCH' && path.startsWith('/notifications/threads/')) {
+      response.writeHead(205, corsHeaders);
+      response.end();
       return;
     }
     answer(404, { message: 'Not Found' });

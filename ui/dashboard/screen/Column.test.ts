@@ -6,7 +6,7 @@ import { resetStores } from '$engine/stores';
 import Column from './Column.svelte';
 
 const props = (layout: 'kanban' | 'vertical') => ({
-  title: 'Unread',
+  title: 'Unread' as const,
   icon: 'envelope' as const,
   notifications: [item(), item()],
   placeholder: { icon: 'envelope' as const, text: 'Nothing here.' },

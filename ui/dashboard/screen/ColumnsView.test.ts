@@ -8,7 +8,7 @@ import type { ViewMode } from '$engine/types';
 import ColumnsView from './ColumnsView.svelte';
 
 const markAll = vi.hoisted(() => vi.fn());
-vi.mock('$engine/sync/columnActions', () => ({ markAll }));
+vi.mock('$engine/sync/columnActions', () => ({ markAll, dropOnColumn: vi.fn() }));
 
 function show(viewMode: ViewMode) {
   settings.update((value) => ({ ...value, viewMode }));
