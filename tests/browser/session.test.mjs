@@ -1,8 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, test } from 'node:test';
-import { launchBrowser } from './lib/browser.mjs';
-import { startFakeGithub } from './lib/fakeGithub.mjs';
-import { startUiServer } from './lib/uiServer.mjs';
+import { startSuiteServers } from './lib/suiteServers.mjs';
 
 const hook = { timeout: 60_000 };
 const timeout = 30_000;
@@ -14,28 +12,17 @@ describe('browser-mode session and routing', () => {
   let browser;
   let context;
   let page;
+  let servers;
 
   before(async () => {
-    const root = process.env.NOTEWELL_UI_BUILD;
-    assert.ok(root, 'NOTEWELL_UI_BUILD names the built UI folder');
-    github = await startFakeGithub({ usersByToken: { 'e2e-token': ada } });
-    ui = await startUiServer({
-      root,
-      config: (baseUrl) => ({
-        PUBLIC_SITE_URL: baseUrl,
-        GITHUB_API_URL: github.url,
-        GITHUB_WEB_URL: 'http://127.0.0.1:9/',
-        GITLAB_DEFAULT_URL: 'http://127.0.0.1:9',
-      }),
+    servers = await startSuiteServers({
+      github: { usersByToken: { 'e2e-token': ada } },
+      webUrl: 'http://127.0.0.1:9/',
     });
-    browser = await launchBrowser();
+    ({ github, ui, browser } = servers);
   }, hook);
 
-  after(async () => {
-    await browser?.close();
-    await ui?.close();
-    await github?.close();
-  }, hook);
+  after(() => servers?.close(), hook);
 
   beforeEach(async () => {
     await context?.close();
