@@ -58,11 +58,14 @@ describe('item persistence', () => {
       muted: true,
       time,
     });
+    // What an earlier run stored, read when persistence starts.
+    stop();
     storage.set('github-notifications', [
       remembered('old', '2024-01-01T00:00:00Z'),
       remembered('shown', '2024-01-02T00:00:00Z'),
       remembered('newer', '2024-03-01T00:00:00Z'),
     ]);
+    stop = persistItemStores();
     githubNotifications.set([item({ id: 'shown', status: 'pinned' })]);
     const stored = storage.get<{ id: string; status: string }[]>('github-notifications');
     expect(stored?.map((entry) => [entry.id, entry.status])).toEqual([

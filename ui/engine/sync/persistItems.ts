@@ -23,13 +23,18 @@ export function toSaved(item: NotificationItem): SavedNotification {
 /**
  * Writes each item store as it changes, together with the stored records of items no longer
  * shown, so that no decision is lost while its thread is away. An empty store is not written.
+ * The stored list is read once; later writes start from the list last written, so a card
+ * action does not read and check the whole list again.
  */
 export function persistItemStores(): () => void {
-  const persist = (store: Readable<NotificationItem[]>, key: string) =>
-    store.subscribe((items) => {
-      if (items.length > 0)
-        storage.set(key, rememberDecisions(items.map(toSaved), storedItems(key)));
+  const persist = (store: Readable<NotificationItem[]>, key: string) => {
+    let written = storedItems(key);
+    return store.subscribe((items) => {
+      if (items.length === 0) return;
+      written = rememberDecisions(items.map(toSaved), written);
+      storage.set(key, written);
     });
+  };
   const stops = [
     persist(githubNotifications, savedItemsKeys.github),
     persist(gitlabNotifications, savedItemsKeys.gitlab),
