@@ -66,6 +66,7 @@ const fieldReaders: { readonly [K in keyof Settings]: Reader<Settings[K]> } = {
   gitlabRepos: readGitlabRepos,
   gitlabOnlyInvolved: readBoolean,
   markClosedAsDone: readBoolean,
+  startAtLogin: readBoolean,
 };
 
 function takeField<K extends keyof Settings>(

@@ -46,6 +46,7 @@ describe('stores', () => {
       ['gitlabRepos', []],
       ['gitlabOnlyInvolved', true],
       ['markClosedAsDone', false],
+      ['startAtLogin', true],
     ]);
   });
 

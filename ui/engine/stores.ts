@@ -28,6 +28,7 @@ export const defaultSettings: Readonly<Settings> = Object.freeze({
   gitlabRepos: [],
   gitlabOnlyInvolved: true,
   markClosedAsDone: false,
+  startAtLogin: true,
 });
 
 /** A fresh copy of the defaults, safe to change. */

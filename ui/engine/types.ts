@@ -170,6 +170,8 @@ export interface Settings {
   gitlabRepos: GitlabRepoEntry[];
   gitlabOnlyInvolved: boolean;
   markClosedAsDone: boolean;
+  /** Desktop only: the shell starts the app at login (label "Start Notewell at login"). */
+  startAtLogin: boolean;
 }
 
 export interface AccountUser {

@@ -122,6 +122,14 @@ describe('in the desktop shell', () => {
     stop();
   });
 
+  test('leaves start at login off once the user turned it off', async () => {
+    texts.write('settings', '{"startAtLogin":false}');
+    const { stop } = mount();
+    await vi.waitFor(() => expect(bridge.listenerCount()).toBe(1));
+    expect(bridge.invoked).toEqual([]);
+    stop();
+  });
+
   test('takes deep links in while mounted', async () => {
     const { actions, stop } = mount();
     await vi.waitFor(() => expect(bridge.listenerCount()).toBe(1));

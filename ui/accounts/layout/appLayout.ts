@@ -1,6 +1,7 @@
-import { emit, invoke, isDesktop, listen } from '$engine/bridge';
+import { emit, isDesktop, listen } from '$engine/bridge';
 import { sendWithoutWaiting } from '$engine/sendWithoutWaiting';
 import { storedSettings } from '$engine/settings';
+import { applyStartAtLogin, storedStartAtLogin } from '$engine/startAtLogin';
 import { settings, theme } from '$engine/stores';
 import { keepThemeInStep, type SchemePreference, type ThemeTarget } from '$engine/theme';
 import { handleSchemeRequest } from '../session/handleSchemeRequest';
@@ -14,15 +15,10 @@ export interface AppLayoutHost {
   actions: PageActions;
 }
 
-async function enableStartAtLogin(): Promise<void> {
-  const enabled = await invoke('plugin:autostart|is_enabled');
-  if (!enabled) await invoke('plugin:autostart|enable');
-}
-
 /**
  * What the app layout does while it is mounted: theme in step with the settings and the
  * OS, and in the desktop shell the theme sent to the tray window, deep links taken in and
- * start at login switched on (at every mount; no setting governs it). Returns the stop.
+ * start at login switched on at every mount unless the user turned it off. Returns the stop.
  */
 export function startAppLayout({ root, systemScheme, actions }: AppLayoutHost): () => void {
   // The settings store holds the defaults until the dashboard loads it; the stored theme,
@@ -39,7 +35,7 @@ export function startAppLayout({ root, systemScheme, actions }: AppLayoutHost): 
         sendWithoutWaiting(handleSchemeRequest(link, actions));
       }),
     );
-    sendWithoutWaiting(enableStartAtLogin());
+    if (storedStartAtLogin()) sendWithoutWaiting(applyStartAtLogin(true));
   }
   return () => {
     for (const stop of stops.reverse()) stop();
