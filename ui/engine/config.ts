@@ -42,3 +42,13 @@ export function allConfig(): NotewellConfig {
     configKeys.map((key) => [key, config(key)]),
   ) as unknown as NotewellConfig;
 }
+
+/** Addresses a host may add to /config.js; what would link to them is left out without them. */
+export type OptionalConfigKey = 'MAKER_PROFILE_URL' | 'SOURCE_REPOSITORY_URL';
+
+export function optionalConfig(key: OptionalConfigKey): string | null {
+  const source = (globalThis as { __NOTEWELL_CONFIG__?: Partial<Record<string, unknown>> })
+    .__NOTEWELL_CONFIG__;
+  const value = source?.[key];
+  return typeof value === 'string' && value !== '' ? value : null;
+}
