@@ -14,7 +14,22 @@ describe('shadeColor', () => {
   });
 
   it('reads digits that are not hex as 0 instead of failing', () => {
-    expect(shadeColor('zz', 30)).toBe('#4c4c4c');
+    expect(shadeColor('zz', -30)).toBe('#000000');
+    expect(shadeColor('zz', 30)).toBe('#999999');
+  });
+
+  // Lifted by 30, a colour reaches at least the luma of #999: readable on the dark card.
+  it.each([
+    ['000000', '#999999'],
+    ['#333333', '#999999'],
+    ['0000ff', '#8b8bff'],
+    ['9400d3', '#ed59ff'],
+  ])('lifts the dark colour %s further, to %s', (hex, shaded) => {
+    expect(shadeColor(hex, 30)).toBe(shaded);
+  });
+
+  it('darkens light colours by the plain amount', () => {
+    expect(shadeColor('ffffff', -30)).toBe('#b2b2b2');
   });
 });
 
