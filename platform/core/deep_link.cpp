@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/config.hpp"
+
 namespace notewell {
 namespace {
 
@@ -65,6 +67,12 @@ std::string sanitize_utf8(std::string_view bytes) {
     i += valid;
   }
   return out;
+}
+
+bool is_deep_link(std::string_view argument) {
+  const std::string_view scheme = config::url_scheme;
+  return argument.size() > scheme.size() + 3 && argument.substr(0, scheme.size()) == scheme &&
+         argument.substr(scheme.size(), 3) == "://";
 }
 
 }  // namespace notewell

@@ -46,5 +46,18 @@ TEST(SanitizeUtf8, ValidTextAroundInvalidBytesSurvives) {
   EXPECT_EQ(sanitize_utf8("caf\xC3\xA9\xC3(\xE2\x82\xAC"), "caf\xC3\xA9" + fffd + "(\xE2\x82\xAC");
 }
 
+TEST(IsDeepLink, OnlyArgumentsStartingWithTheAppSchemeAreLinks) {
+  for (const std::string_view link :
+       {"notewell://github_access_token=abc", "notewell://x", "notewell:///"}) {
+    EXPECT_TRUE(is_deep_link(link)) << link;
+  }
+  for (const std::string_view other :
+       {"", "notewell://", "github_access_token=abc", "notewell:github_access_token=abc",
+        "notewell:/x", "NOTEWELL://x", "https://notewell.example/x", " notewell://x",
+        "xnotewell://a", "--set", "file:///tmp/notewell://x"}) {
+    EXPECT_FALSE(is_deep_link(other)) << other;
+  }
+}
+
 }  // namespace
 }  // namespace notewell

@@ -176,10 +176,14 @@ int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpoint
   if (!g_application_command_line_get_is_remote(command_line)) return 0;
   int argc = 0;
   gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
-  if (argc <= 1) {
+  std::vector<std::string> links;
+  for (int i = 1; i < argc; ++i) {
+    if (is_deep_link(argv[i])) links.push_back(sanitize_utf8(argv[i]));
+  }
+  if (links.empty()) {
     activate(app);
   } else if (app.deep_link_handler) {
-    for (int i = 1; i < argc; ++i) app.deep_link_handler(app.facade, sanitize_utf8(argv[i]));
+    for (const auto& link : links) app.deep_link_handler(app.facade, link);
   }
   g_strfreev(argv);
   return 0;
