@@ -1,5 +1,7 @@
 import { storage } from '$engine/storage';
 import { accountKeys } from './accountKeys';
+import { confirmArrivals, takeArrivals } from './accountArrivals';
+import type { Arrival } from './credentialArrival';
 import type { PageActions } from './pageActions';
 
 const deepLinkPrefix = 'notewell://';
@@ -38,28 +40,46 @@ function isWebAddress(value: string): boolean {
 }
 
 /**
- * Stores the credentials a deep link carries, complete groups only, then lets the
- * session load pick them up: a reload when the other provider is already signed in
- * (so both stay in the session), else a navigation to "/dashboard".
+ * The credentials of a link, complete groups only. A personal access token wins over an
+ * OAuth group in the same link, as it does in every GitLab request.
+ */
+export function linkArrivals(credentials: DeepLinkCredentials): Arrival[] {
+  const { githubAccessToken, gitlabAccessToken, gitlabRefreshToken, gitlabExpiresIn } = credentials;
+  const { gitlabUrl, gitlabPat } = credentials;
+  const arrivals: Arrival[] = [];
+  if (githubAccessToken) arrivals.push({ provider: 'github', token: githubAccessToken });
+  if (gitlabUrl && gitlabPat && isWebAddress(gitlabUrl)) {
+    arrivals.push({ provider: 'gitlab', kind: 'pat', url: gitlabUrl, pat: gitlabPat });
+  } else if (gitlabAccessToken && gitlabRefreshToken && gitlabExpiresIn) {
+    arrivals.push({
+      provider: 'gitlab',
+      kind: 'oauth',
+      accessToken: gitlabAccessToken,
+      refreshToken: gitlabRefreshToken,
+      expiresIn: gitlabExpiresIn,
+    });
+  }
+  return arrivals;
+}
+
+/**
+ * Takes in the credentials a deep link carries. A first sign-in is stored at once and the
+ * session load picks it up: a reload when the other provider is already signed in (so
+ * both stay in the session), else a navigation to "/dashboard". A credential that would
+ * replace a signed-in account is stored only once the user accepts its account, then the
+ * document reloads; when every one is declined nothing changes.
  */
 export async function handleSchemeRequest(link: string, actions: PageActions): Promise<void> {
   const credentials = readDeepLink(link);
-  const { githubAccessToken, gitlabAccessToken, gitlabRefreshToken, gitlabExpiresIn } = credentials;
-  const { gitlabUrl, gitlabPat } = credentials;
-
-  if (githubAccessToken) storage.set(accountKeys.githubAccessToken, githubAccessToken);
-  if (gitlabAccessToken && gitlabRefreshToken && gitlabExpiresIn) {
-    storage.set(accountKeys.gitlabAccessToken, gitlabAccessToken);
-    storage.set(accountKeys.gitlabRefreshToken, gitlabRefreshToken);
-    storage.set(accountKeys.gitlabExpiresIn, gitlabExpiresIn);
-  }
-  if (gitlabUrl && gitlabPat && isWebAddress(gitlabUrl)) {
-    storage.set(accountKeys.gitlabUrl, gitlabUrl);
-    storage.set(accountKeys.gitlabPat, gitlabPat);
+  const taken = takeArrivals(linkArrivals(credentials));
+  if (taken.questions.length > 0) {
+    const accepted = await confirmArrivals(taken.questions);
+    if (accepted + taken.stored > 0) actions.reload();
+    return;
   }
 
-  const githubCame = githubAccessToken !== null;
-  const gitlabCame = gitlabAccessToken !== null || gitlabPat !== null;
+  const githubCame = credentials.githubAccessToken !== null;
+  const gitlabCame = credentials.gitlabAccessToken !== null || credentials.gitlabPat !== null;
   if (
     (githubCame && storage.has(accountKeys.gitlabUser)) ||
     (gitlabCame && storage.has(accountKeys.githubUser))

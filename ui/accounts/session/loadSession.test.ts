@@ -5,6 +5,8 @@ import { useStorageBackend } from '$engine/storage';
 import { memoryBackend, webStorageBackend } from '$engine/storageBackend';
 import { installConfig, installFakeFetch, type RecordedRequest } from '$engine/testing/fakeFetch';
 import { setCurrentSession } from '$engine/session';
+import { get } from 'svelte/store';
+import { accountQuestions } from './accountQuestions';
 import { decideSession, loadSession } from './loadSession';
 import { ada, fakePageActions, grace, storeAll } from './testing';
 
@@ -57,6 +59,7 @@ afterEach(() => {
   vi.unstubAllGlobals();
   useStorageBackend(webStorageBackend);
   setCurrentSession(null);
+  accountQuestions.set([]);
 });
 
 describe('routing', () => {
@@ -242,5 +245,76 @@ describe('GitLab token refresh during the load', () => {
     expect(actions.replaceAddress.mock.invocationCallOrder[0]).toBeLessThan(
       actions.reload.mock.invocationCallOrder[0] ?? 0,
     );
+  });
+});
+
+describe('credentials in the address while signed in', () => {
+  const mallory = { name: 'Mallory', login: 'mallory', avatar_url: 'https://avatars.test/m' };
+
+  function answer(request: RecordedRequest) {
+    const token = request.headers.Authorization;
+    if (token === 'Bearer evil') return { status: 200, body: mallory };
+    if (token === 'Bearer evil-gl') return { status: 200, body: { username: 'mallory' } };
+    return { status: 401 };
+  }
+
+  test.each([
+    ['a GitHub token', githubSignedIn, '/dashboard?github_access_token=evil', 'github'],
+    [
+      'a GitLab OAuth token',
+      gitlabOAuth,
+      '/login?gitlab_access_token=evil-gl&gitlab_refresh_token=r&gitlab_expires_in=9',
+      'gitlab',
+    ],
+  ])(
+    '%s waits for the user: the page shows the current account, declining keeps it',
+    async (_name, signedIn, address, provider) => {
+      installFakeFetch(answer);
+      storeAll(signedIn);
+      const before = texts.entries();
+
+      const outcome = await decideSession(page(address), actions);
+      expect(outcome).toMatchObject({
+        kind: address.startsWith('/login') ? 'redirect' : 'session',
+      });
+      expect(actions.replaceAddress).toHaveBeenCalledWith('/dashboard');
+      expect(texts.entries()).toEqual(before);
+
+      await vi.waitFor(() => expect(get(accountQuestions)).toHaveLength(1));
+      const [question] = get(accountQuestions);
+      expect(question).toMatchObject({ provider, account: { login: 'mallory' } });
+      question!.answer(false);
+      await vi.waitFor(() => expect(get(accountQuestions)).toEqual([]));
+      expect(texts.entries()).toEqual(before);
+      expect(actions.reload).not.toHaveBeenCalled();
+    },
+  );
+
+  test('accepting stores the token with the new account and reloads', async () => {
+    installFakeFetch(answer);
+    storeAll(githubSignedIn);
+    await decideSession(page('/dashboard?github_access_token=evil'), actions);
+    await vi.waitFor(() => expect(get(accountQuestions)).toHaveLength(1));
+    get(accountQuestions)[0]!.answer(true);
+    await vi.waitFor(() => expect(actions.reload).toHaveBeenCalledOnce());
+    expect(texts.entries()).toMatchObject({
+      'github-access-token': '"evil"',
+      'github-user': JSON.stringify({
+        name: 'Mallory',
+        login: 'mallory',
+        avatar: mallory.avatar_url,
+      }),
+    });
+  });
+
+  test('a first sign-in asks nothing while the other provider is signed in', async () => {
+    installFakeFetch(providers());
+    storeAll(gitlabOAuth);
+    await decideSession(page('/dashboard?github_access_token=gh'), actions);
+    expect(get(accountQuestions)).toEqual([]);
+    expect(texts.entries()).toMatchObject({
+      'github-access-token': '"gh"',
+      'github-user': JSON.stringify(ada),
+    });
   });
 });

@@ -4,9 +4,12 @@ import { storage } from '$engine/storage';
 import type { Session } from '$engine/types';
 import { fetchGitlab } from '../gitlab/fetchGitlab';
 import { isRefreshRefused, refreshGitlabToken } from '../gitlab/refreshGitlabToken';
+import { sendWithoutWaiting } from '$engine/sendWithoutWaiting';
+import { confirmArrivals, takeArrivals } from './accountArrivals';
 import { accountKeys, storedText } from './accountKeys';
 import { githubAccountUser, gitlabAccountUser, storedUser } from './accountUser';
 import { buildSession, type StoredAccounts } from './buildSession';
+import type { Arrival } from './credentialArrival';
 import { setCurrentSession } from '$engine/session';
 import type { AppPath, PageActions } from './pageActions';
 import { protectedRoutes, signedOutRoutes, trayRoute } from './routes';
@@ -17,26 +20,41 @@ export type SessionOutcome =
   | { kind: 'redirect'; location: AppPath }
   | { kind: 'reload' };
 
-/** Query keys that hand credentials over in a page address, with their storage keys. */
-const addressHandOver = [
-  ['github_access_token', accountKeys.githubAccessToken],
-  ['gitlab_access_token', accountKeys.gitlabAccessToken],
-  ['gitlab_refresh_token', accountKeys.gitlabRefreshToken],
-  ['gitlab_expires_in', accountKeys.gitlabExpiresIn],
-] as const;
+function queryValue(url: URL, key: string): string | null {
+  const value = url.searchParams.get(key);
+  return value ? value : null;
+}
 
-/** Stores the credentials found in the address; true when an access token was among them. */
-function takeCredentialsFromAddress(url: URL): boolean {
-  let accessTokenCame = false;
-  for (const [queryKey, storageKey] of addressHandOver) {
-    const value = url.searchParams.get(queryKey);
-    if (!value) continue;
-    storage.set(storageKey, value);
-    if (queryKey === 'github_access_token' || queryKey === 'gitlab_access_token') {
-      accessTokenCame = true;
-    }
+/** The credentials a page address hands over; the GitLab group may be partial. */
+export function addressArrivals(url: URL): Arrival[] {
+  const arrivals: Arrival[] = [];
+  const githubToken = queryValue(url, 'github_access_token');
+  if (githubToken) arrivals.push({ provider: 'github', token: githubToken });
+  const accessToken = queryValue(url, 'gitlab_access_token');
+  const refreshToken = queryValue(url, 'gitlab_refresh_token');
+  const expiresIn = queryValue(url, 'gitlab_expires_in');
+  if (accessToken || refreshToken || expiresIn) {
+    arrivals.push({ provider: 'gitlab', kind: 'oauth', accessToken, refreshToken, expiresIn });
   }
-  return accessTokenCame;
+  return arrivals;
+}
+
+/**
+ * Stores the first sign-ins found in the address; one that would replace a signed-in
+ * account waits for the user's answer while the page shows the current session, and the
+ * document reloads if it is accepted. True when an access token came in the address.
+ */
+function takeCredentialsFromAddress(url: URL, actions: PageActions): boolean {
+  const taken = takeArrivals(addressArrivals(url));
+  if (taken.questions.length > 0) {
+    sendWithoutWaiting(async () => {
+      if ((await confirmArrivals(taken.questions)) > 0) actions.reload();
+    });
+  }
+  return (
+    queryValue(url, 'github_access_token') !== null ||
+    queryValue(url, 'gitlab_access_token') !== null
+  );
 }
 
 function signOutOfGitlabOAuth(): void {
@@ -97,7 +115,7 @@ function readAccounts(): StoredAccounts {
 export async function decideSession(url: URL, actions: PageActions): Promise<SessionOutcome> {
   if (url.pathname === trayRoute) return { kind: 'tray' };
 
-  const credentialsInAddress = takeCredentialsFromAddress(url);
+  const credentialsInAddress = takeCredentialsFromAddress(url, actions);
 
   const gitlabOAuthStored =
     storedText(accountKeys.gitlabAccessToken) !== null &&
