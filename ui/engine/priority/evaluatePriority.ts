@@ -28,7 +28,8 @@ function ruleHolds(rule: PriorityRule, item: RatedItem, facts: PriorityFacts): b
   }
 }
 
-function ruleText(rule: PriorityRule): string {
+/** A rule in words, as the priority tag and the rule list show it. */
+export function ruleText(rule: PriorityRule): string {
   const label = criterionLabels[rule.criteria] ?? '';
   const withSpecifier =
     rule.specifier === undefined ? label : `${label} "${humanizeSpecifier(rule.specifier)}"`;
