@@ -64,7 +64,8 @@ describe('dragging cards between the dashboard columns', () => {
       ({ user, stored }) => {
         localStorage.setItem('github-user', JSON.stringify(user));
         localStorage.setItem('github-access-token', JSON.stringify('e2e-token'));
-        if (stored) localStorage.setItem('settings', JSON.stringify(stored));
+        // Stored settings: not a first run, whose settings dialog would cover the board.
+        localStorage.setItem('settings', JSON.stringify(stored ?? {}));
       },
       { user: { name: 'Ada', login: 'ada', avatar: '' }, stored: settings },
     );
