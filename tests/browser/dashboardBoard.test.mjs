@@ -1,0 +1,113 @@
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, describe, test } from 'node:test';
+import {
+  ada,
+  adaToken,
+  centreOf,
+  column,
+  expectCount,
+  openDashboard,
+  webUrl,
+  workflowThread,
+} from './lib/dashboardPage.mjs';
+import { startSuiteServers } from './lib/suiteServers.mjs';
+
+const hook = { timeout: 60_000 };
+const timeout = 30_000;
+
+describe('the dashboard board', () => {
+  let servers;
+  let context;
+  let page;
+
+  before(async () => {
+    servers = await startSuiteServers({
+      github: {
+        usersByToken: { [adaToken]: ada },
+        threads: [workflowThread('101', 1), workflowThread('102', 2)],
+      },
+      webUrl,
+    });
+  }, hook);
+
+  after(() => servers?.close(), hook);
+
+  beforeEach(async () => {
+    await context?.close();
+    context = await servers.browser.newContext({ viewport: { width: 1200, height: 800 } });
+    context.setDefaultTimeout(10_000);
+    page = await context.newPage();
+  }, hook);
+
+  const allButton = (title) => column(page, title).getByRole('button', { name: 'All' });
+
+  test('the "All" buttons exist only on columns with items', { timeout }, async () => {
+    await openDashboard(page, servers.ui);
+    await expectCount(page, 'Unread', 2);
+    assert.equal(await allButton('Pinned').count(), 0, 'Pinned never has one');
+    assert.equal(await allButton('Read').count(), 0, 'the empty Read column has none');
+
+    await allButton('Unread').click();
+    await expectCount(page, 'Read', 2);
+    await expectCount(page, 'Unread', 0);
+    assert.equal(await allButton('Unread').count(), 0, 'the emptied Unread column has none');
+
+    await allButton('Read').click();
+    await expectCount(page, 'Read', 0);
+    assert.equal(await page.getByRole('button', { name: 'All' }).count(), 0);
+    await page.getByRole('button', { name: 'Done (2)' }).waitFor();
+  });
+
+  test(
+    'the List view has one list, no draggable entries and no "All" buttons',
+    { timeout },
+    async () => {
+      await openDashboard(page, servers.ui, { settings: { viewMode: 'List' } });
+      await page.locator('[data-view="List"] [data-item-id="102"]').waitFor();
+      assert.equal(await page.locator('section[data-column]').count(), 0);
+      assert.equal(await page.locator('[data-entry-id]').count(), 0);
+      assert.equal(await page.getByRole('button', { name: 'All' }).count(), 0);
+    },
+  );
+
+  test(
+    'stacked groups are hovered by height: a drop far right of Pinned, at its height, pins',
+    { timeout },
+    async () => {
+      await openDashboard(page, servers.ui, { settings: { viewMode: 'Kanban (vertical)' } });
+      await expectCount(page, 'Unread', 2);
+      const card = column(page, 'Unread').locator('[data-entry-id="101"] .top');
+      const from = await centreOf(card);
+      const pinned = await column(page, 'Pinned').locator('.list').boundingBox();
+      assert.ok(pinned);
+      const width = page.viewportSize().width;
+      // Right of the group's box, past the window's scrollbar gutter.
+      const to = { x: width - 2, y: pinned.y + pinned.height / 2 };
+      assert.ok(to.x > pinned.x + pinned.width, 'the pointer is outside the group sideways');
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.mouse.move(to.x, to.y, { steps: 15 });
+      await column(page, 'Pinned').locator('.drop-zone.hovered').waitFor();
+      await page.mouse.up();
+      await expectCount(page, 'Pinned', 1);
+      await expectCount(page, 'Unread', 1);
+      await column(page, 'Pinned').locator('[data-entry-id="101"]').waitFor();
+    },
+  );
+
+  test(
+    'with GitLab in view and no GitLab account, the body asks to sign in to GitLab',
+    { timeout },
+    async () => {
+      await openDashboard(page, servers.ui);
+      await expectCount(page, 'Unread', 2);
+      await page.getByRole('tab', { name: 'GitLab' }).click();
+      const prompt = page.locator('[data-body="gitlab-login"]');
+      await prompt
+        .getByText('Manage your GitHub and GitLab notifications at the same time.')
+        .waitFor();
+      await prompt.getByText('Log in to Gitlab').waitFor();
+      assert.equal(await page.locator('section[data-column]').count(), 0, 'no board behind it');
+    },
+  );
+});
