@@ -154,6 +154,11 @@ describe('settings dialog', () => {
       );
       assert.equal((await storedSettings()).startAtLogin, false);
 
+      await page.getByRole('switch', { name: 'Show Notewell in menu bar' }).click();
+      await page.waitForFunction(() =>
+        window.shellCalls.some((call) => call.name === 'toggle_tray' && call.args?.show === false),
+      );
+
       await page.reload();
       await page.locator('main[data-page="dashboard"]').waitFor();
       await page.locator('[data-loading-screen]').waitFor({ state: 'detached' });
