@@ -113,6 +113,13 @@ describe('priorities dialog', () => {
       const offeredNow = await offeredCriteria();
       assert.ok(!offeredNow.includes('Has many comments'));
       assert.ok(offeredNow.includes('Has the label...'));
+
+      // Closing the dialog drops the open editor.
+      await page.keyboard.press('Escape');
+      await dialog().getByRole('button', { name: 'Close' }).click();
+      await page.getByRole('button', { name: 'Priorities', exact: true }).click();
+      await dialog().locator('[data-rule]').first().waitFor();
+      assert.equal(await editor().count(), 0);
     },
   );
 
