@@ -20,7 +20,8 @@ import { signInDemoUser } from '../tests/browser/lib/simulator.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const images = join(repo, 'ui/static/images');
-const screenshotSize = { width: 1024, height: 640 };
+// Drawn at 1024 by 640 on the page; taken larger so the board has a desktop window's room.
+const screenshotSize = { width: 1280, height: 800 };
 const logoSize = 256;
 
 /** Encodes a PNG as WebP with the browser's own encoder. */
@@ -59,6 +60,33 @@ async function makeLogo(browser) {
   await page.close();
 }
 
+/** Runs one card action through the card's own toolbar: the first card that offers it. */
+async function cardAction(page, name) {
+  const toolbars = page.locator('[role="toolbar"][aria-label="Actions"]');
+  for (let index = 0; index < (await toolbars.count()); index += 1) {
+    const toolbar = toolbars.nth(index);
+    await toolbar.hover();
+    const button = toolbar.getByRole('button', { name, exact: true });
+    if ((await button.count()) === 0) continue;
+    await button.click();
+    await page.mouse.move(1, 1);
+    return;
+  }
+  throw new Error(`no card offers "${name}"`);
+}
+
+/** A couple of pinned and read cards, so that every column has something to show. */
+async function arrangeBoard(page) {
+  try {
+    for (const name of ['Pin', 'Pin', 'Mark as read', 'Mark as read', 'Mark as read']) {
+      await cardAction(page, name);
+      await page.waitForTimeout(400);
+    }
+  } catch (error) {
+    console.warn(`the board keeps its first arrangement: ${error.message}`);
+  }
+}
+
 async function makeScreenshots() {
   const suite = await startSimSuite();
   try {
@@ -67,7 +95,7 @@ async function makeScreenshots() {
     for (const theme of ['Dark', 'Light']) {
       const context = await suite.browser.newContext({
         viewport: screenshotSize,
-        deviceScaleFactor: 2,
+        deviceScaleFactor: 1.6,
         colorScheme: theme === 'Dark' ? 'dark' : 'light',
       });
       const page = await context.newPage();
@@ -82,6 +110,11 @@ async function makeScreenshots() {
       await page.waitForSelector('[data-page="dashboard"]');
       // The loading screen leaves once the first sync ends; let the cards settle after it.
       await page.waitForLoadState('networkidle');
+      // The open-the-app banner belongs to the browser, not to the app being shown.
+      const closeBanner = page.locator('[data-close-banner]');
+      if (await closeBanner.isVisible()) await closeBanner.click();
+      await arrangeBoard(page);
+      await page.mouse.move(screenshotSize.width - 5, screenshotSize.height - 5);
       await page.evaluate(() => document.fonts.ready);
       await page.waitForTimeout(2500);
       const png = await page.screenshot();
