@@ -18,7 +18,6 @@ describe('a deep link given to a second launch', () => {
       'a sign-in link, escapes and all',
       'notewell://github_access_token=abc&gitlab_url=https%3A%2F%2Fgitlab.example&gitlab_pat=a+b%20c',
     ],
-    ['an empty argument', ''],
   ];
   for (const [description, link] of links) {
     test(`${description} arrives as scheme-request in every window`, { timeout }, async () => {

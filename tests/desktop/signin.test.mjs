@@ -1,0 +1,152 @@
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { startFakeGithub } from '../browser/lib/fakeGithub.mjs';
+import { launchApp, launchSecondInstance } from './lib/app.mjs';
+import { scratchFolder } from './lib/environment.mjs';
+import { recordEvents, recordedEvents, waitForEvents } from './lib/page.mjs';
+import { waitFor } from './lib/timing.mjs';
+
+const hook = { timeout: 60_000 };
+const timeout = 30_000;
+const site = 'http://127.0.0.1:9/site';
+
+/**
+ * Makes a script the desktop's default web browser: every address the app hands to the
+ * system is appended to the returned file instead of opening anything.
+ */
+function installFakeBrowser() {
+  const folder = fs.mkdtempSync(path.join(scratchFolder, 'fake-browser-'));
+  const opened = path.join(folder, 'opened.txt');
+  const script = path.join(folder, 'browser.sh');
+  fs.writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
+  const applications = path.join(process.env.XDG_DATA_HOME, 'applications');
+  fs.mkdirSync(applications, { recursive: true });
+  fs.writeFileSync(
+    path.join(applications, 'notewell-e2e-browser.desktop'),
+    [
+      '[Desktop Entry]',
+      'Type=Application',
+      'Name=E2E browser',
+      `Exec=${script} %u`,
+      'MimeType=x-scheme-handler/http;x-scheme-handler/https;',
+      'NoDisplay=true',
+      '',
+    ].join('\n'),
+  );
+  const mimeapps = path.join(process.env.XDG_CONFIG_HOME, 'mimeapps.list');
+  const previous = fs.existsSync(mimeapps) ? fs.readFileSync(mimeapps, 'utf8') : null;
+  fs.writeFileSync(
+    mimeapps,
+    '[Default Applications]\n' +
+      'x-scheme-handler/http=notewell-e2e-browser.desktop\n' +
+      'x-scheme-handler/https=notewell-e2e-browser.desktop\n',
+  );
+  return {
+    opened: () => (fs.existsSync(opened) ? fs.readFileSync(opened, 'utf8').split('\n') : []),
+    remove() {
+      if (previous === null) fs.rmSync(mimeapps, { force: true });
+      else fs.writeFileSync(mimeapps, previous);
+    },
+  };
+}
+
+/** A real click through WebDriver, so the page sees a user gesture. */
+async function click(app, label, selector) {
+  await app.switchTo(label);
+  const found = await app.session.command('POST', '/element', {
+    using: 'css selector',
+    value: selector,
+  });
+  const id = Object.values(found)[0];
+  await app.session.command('POST', `/element/${id}/click`, {});
+}
+
+const pageOf = (app) =>
+  app.call('main', () => document.querySelector('main[data-page]')?.dataset.page ?? null);
+const storedValue = (app, key) =>
+  app.call('main', (name) => JSON.parse(localStorage.getItem(name) ?? 'null'), key);
+
+describe('signing in from the desktop app', () => {
+  let app;
+  let github;
+  let browser;
+
+  before(async () => {
+    github = await startFakeGithub({
+      usersByToken: {
+        'ada-token': { login: 'ada', name: 'Ada', avatar_url: '' },
+        'mallory-token': { login: 'mallory', name: 'Mallory', avatar_url: '' },
+      },
+    });
+    browser = installFakeBrowser();
+    app = await launchApp({
+      args: ['--set', `PUBLIC_SITE_URL=${site}`, '--set', `GITHUB_API_URL=${github.url}`],
+    });
+  }, hook);
+
+  after(async () => {
+    await app?.stop();
+    browser?.remove();
+    await github?.close();
+  }, hook);
+
+  test(
+    'the login page has no back link and GitHub opens in the default browser',
+    { timeout },
+    async () => {
+      await waitFor(async () => (await pageOf(app)) === 'login', { what: 'the login page' });
+      const links = await app.call('main', () => ({
+        back: document.querySelector('a[aria-label="Back to the home page"]') !== null,
+        github: [...document.querySelectorAll('main a')]
+          .filter((link) => link.textContent.includes('Log in to GitHub'))
+          .map((link) => ({ href: link.getAttribute('href'), target: link.target })),
+      }));
+      const address = `${site}/auth/github/login?from_app=true`;
+      assert.deepEqual(links, { back: false, github: [{ href: address, target: '_blank' }] });
+
+      await click(app, 'main', 'main a[target="_blank"]');
+      await waitFor(() => browser.opened().includes(address), { what: `${address} opened` });
+      assert.equal(await pageOf(app), 'login', 'the app stays where it is');
+    },
+  );
+
+  test('only notewell:// arguments of a second launch reach the pages', { timeout }, async () => {
+    await recordEvents(app, 'main', 'scheme-request');
+    for (const argument of ['github_access_token=forged', '', 'https://x.test/?a=b']) {
+      const second = await launchSecondInstance([argument]);
+      assert.equal(second.code, 0, second.output);
+    }
+    const second = await launchSecondInstance(['notewell://marker=1']);
+    assert.equal(second.code, 0, second.output);
+    await waitForEvents(app, 'main', 'scheme-request');
+    const payloads = (await recordedEvents(app, 'main', 'scheme-request')).map((e) => e.payload);
+    assert.deepEqual(payloads, ['notewell://marker=1']);
+  });
+
+  test(
+    'a first sign-in by link asks nothing; another account waits for the user',
+    { timeout },
+    async () => {
+      await app.call('main', () => localStorage.setItem('settings', '{}'));
+      await launchSecondInstance(['notewell://github_access_token=ada-token']);
+      await waitFor(async () => (await pageOf(app)) === 'dashboard', { what: 'the dashboard' });
+      assert.equal((await storedValue(app, 'github-user'))?.login, 'ada');
+      const question = '[data-account-question="github"]';
+      const asked = () =>
+        app.call('main', (s) => document.querySelector(s)?.textContent ?? null, question);
+      assert.equal(await asked(), null);
+
+      await launchSecondInstance(['notewell://github_access_token=mallory-token']);
+      const text = await waitFor(asked, { what: 'the account question' });
+      assert.match(text, /@mallory/);
+      assert.equal(await storedValue(app, 'github-access-token'), 'ada-token');
+
+      await click(app, 'main', `${question} .actions .secondary`);
+      await waitFor(async () => (await asked()) === null, { what: 'the question to close' });
+      assert.equal(await storedValue(app, 'github-access-token'), 'ada-token');
+      assert.equal((await storedValue(app, 'github-user'))?.login, 'ada');
+    },
+  );
+});
