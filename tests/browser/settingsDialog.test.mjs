@@ -30,6 +30,7 @@ describe('settings dialog', () => {
   }, hook);
 
   const dialog = () => page.locator('[data-settings-dialog]');
+  const settingsModal = () => page.getByRole('dialog', { name: 'Settings' });
   const storedSettings = () =>
     page.evaluate(() => JSON.parse(localStorage.getItem('settings') ?? 'null'));
 
@@ -45,7 +46,7 @@ describe('settings dialog', () => {
     if (!(await dialog().isVisible())) {
       await page.getByRole('button', { name: 'Settings', exact: true }).click();
     }
-    await page.getByRole('tab', { name }).click();
+    await settingsModal().getByRole('tab', { name }).click();
     await page.locator(`[data-settings-dialog][data-tab="${name}"]`).waitFor();
   }
 
@@ -53,7 +54,7 @@ describe('settings dialog', () => {
     await openDashboard(undefined);
     await dialog().waitFor();
     assert.equal(await dialog().getAttribute('data-tab'), 'GitHub settings');
-    const selected = page.getByRole('tab', { selected: true });
+    const selected = settingsModal().getByRole('tab', { selected: true });
     assert.equal(await selected.textContent(), 'GitHub settings');
   });
 
@@ -214,7 +215,7 @@ describe('settings dialog', () => {
         window.shellCalls.some((call) => call.name === 'check-for-update'),
       );
       assert.equal(await button.getAttribute('aria-busy'), 'true');
-      assert.equal(await page.locator('.tab.emphasised').textContent(), 'App');
+      assert.equal(await settingsModal().locator('.tab.emphasised').textContent(), 'App');
 
       await page.keyboard.press('Escape');
       await dialog().waitFor({ state: 'detached' });
