@@ -7,6 +7,7 @@ import {
   column,
   expectCount,
   openDashboard,
+  storedValue,
   webUrl,
   workflowThread,
 } from './lib/dashboardPage.mjs';
@@ -92,6 +93,29 @@ describe('the dashboard board', () => {
       await expectCount(page, 'Pinned', 1);
       await expectCount(page, 'Unread', 1);
       await column(page, 'Pinned').locator('[data-entry-id="101"]').waitFor();
+    },
+  );
+
+  test(
+    '"Show sidebar" brings the hidden sidebar back; the page itself never scrolls',
+    { timeout },
+    async () => {
+      await openDashboard(page, servers.ui, { settings: { sidebarHidden: true } });
+      const sidebar = page.locator('[data-sidebar]');
+      assert.ok((await sidebar.boundingBox()).x < 0, 'the sidebar is out of view');
+      await page.getByRole('button', { name: 'Show sidebar' }).click();
+      await page.locator('[data-show-sidebar]').waitFor({ state: 'detached' });
+      await page.waitForFunction(
+        () => document.querySelector('[data-sidebar]').getBoundingClientRect().x === 0,
+      );
+      assert.equal((await storedValue(page, 'settings'))?.sidebarHidden, false);
+      await page.mouse.move(600, 60);
+      await page.mouse.wheel(300, 800);
+      const scroll = await page.evaluate(() => {
+        const root = document.scrollingElement;
+        return [root.scrollWidth, root.scrollHeight, root.scrollLeft, root.scrollTop];
+      });
+      assert.deepEqual(scroll, [1200, 800, 0, 0]);
     },
   );
 
