@@ -89,6 +89,19 @@ describe('the dashboard board', () => {
       await page.mouse.down();
       await page.mouse.move(to.x, to.y, { steps: 15 });
       await column(page, 'Pinned').locator('.drop-zone.hovered').waitFor();
+      // Dragged far sideways, the card shown is clipped by no scrolling area around the board.
+      const clippedBy = await page.evaluate(() => {
+        const shown = [...document.querySelectorAll('article.dragged')].filter((card) =>
+          card.checkVisibility({ visibilityProperty: true }),
+        );
+        if (shown.length !== 1) return `${shown.length} dragged cards shown`;
+        const clipping = [];
+        for (let node = shown[0].parentElement; node; node = node.parentElement) {
+          if (getComputedStyle(node).overflow !== 'visible') clipping.push(node.className);
+        }
+        return clipping.join(', ');
+      });
+      assert.equal(clippedBy, '');
       await page.mouse.up();
       await expectCount(page, 'Pinned', 1);
       await expectCount(page, 'Unread', 1);
