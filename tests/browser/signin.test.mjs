@@ -151,7 +151,8 @@ describe('signing in through the website and the self-hosted form', () => {
         },
         [`${suite.sim.base}/a b`, account.gitlabPat],
       );
-      await page.goto(`${suite.ui.url}/deeplink`);
+      // The website's return from a sign-in, as the simulator sends it.
+      await page.goto(`${suite.ui.url}/deeplink?github_access_token=${account.githubToken}`);
       await page.getByRole('heading', { name: 'Redirecting you to the Notewell app...' }).waitFor();
       await page.waitForFunction(() => document.readyState === 'complete');
       const continueLink = page.getByRole('link', { name: 'Or continue in the browser' });
@@ -169,6 +170,18 @@ describe('signing in through the website and the self-hosted form', () => {
       assert.deepEqual(links, [`notewell://${expected}`]);
     },
   );
+
+  test('"/deeplink" reached by any other link waits for a click', { timeout }, async () => {
+    const links = captureDesktopLinks(page);
+    await signInDemoUser(page, { ui: suite.ui, sim: suite.sim });
+    await page.goto(`${suite.ui.url}/deeplink`);
+    const open = page.getByRole('button', { name: 'Open the Notewell app' });
+    await open.waitFor();
+    assert.deepEqual(links, []);
+    await open.click();
+    await waitUntil(() => links.length > 0);
+    assert.deepEqual(links, [`notewell://github_access_token=${account.githubToken}`]);
+  });
 
   test('"/deeplink" sends nothing without a usable credential', { timeout }, async () => {
     const links = captureDesktopLinks(page);

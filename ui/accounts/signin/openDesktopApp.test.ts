@@ -1,5 +1,5 @@
 import { describe, expect, test, vi } from 'vitest';
-import { desktopLink, hasHandOver, openDesktopApp } from './openDesktopApp';
+import { cameFromSignIn, desktopLink, hasHandOver, openDesktopApp } from './openDesktopApp';
 
 const gitlabOAuth = {
   gitlabAccessToken: 'gl-access',
@@ -64,4 +64,14 @@ test('openDesktopApp sends the window to the link; hasHandOver tells when there 
   expect(go).toHaveBeenCalledExactlyOnceWith('notewell://github_access_token=gh');
   expect(hasHandOver({ gitlabUrl: 'https://x.org', gitlabAccessToken: 'a' })).toBe(false);
   expect(hasHandOver({ gitlabUrl: 'https://x.org', gitlabPat: 'p' })).toBe(true);
+});
+
+test.each([
+  ['/deeplink?github_access_token=t', true],
+  ['/deeplink?gitlab_access_token=a&gitlab_refresh_token=r&gitlab_expires_in=1', true],
+  ['/deeplink', false],
+  ['/deeplink?github_access_token=', false],
+  ['/deeplink?gitlab_pat=p&gitlab_url=https%3A%2F%2Fx.org', false],
+])('cameFromSignIn(%s) is %s', (address, expected) => {
+  expect(cameFromSignIn(new URL(address, 'https://site.test'))).toBe(expected);
 });

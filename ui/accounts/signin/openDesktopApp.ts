@@ -31,6 +31,11 @@ export function desktopLink(handOver: DesktopHandOver): string {
   return deepLinkScheme + query.toString();
 }
 
+/** Whether a page address is the website's return from a sign-in: it carries a token. */
+export function cameFromSignIn(url: URL): boolean {
+  return ['github_access_token', 'gitlab_access_token'].some((key) => url.searchParams.get(key));
+}
+
 /** True when the hand-over holds at least one complete group worth sending. */
 export function hasHandOver(handOver: DesktopHandOver): boolean {
   return desktopLink(handOver) !== deepLinkScheme;
