@@ -58,18 +58,27 @@ describe('settings dialog', () => {
     assert.equal(await selected.textContent(), 'GitHub settings');
   });
 
-  test('Meta+"," opens and closes the dialog, Escape closes it', { timeout }, async () => {
-    await openDashboard({ theme: 'Light' });
-    assert.equal(await dialog().count(), 0);
-    await page.keyboard.press('Meta+Comma');
-    await dialog().waitFor();
-    await page.keyboard.press('Meta+Comma');
-    await dialog().waitFor({ state: 'detached' });
-    await page.keyboard.press('Meta+Comma');
-    await dialog().waitFor();
-    await page.keyboard.press('Escape');
-    await dialog().waitFor({ state: 'detached' });
-  });
+  test(
+    'Meta+"," opens and closes the dialog, Escape closes it, the avatars open Accounts',
+    { timeout },
+    async () => {
+      await openDashboard({ theme: 'Light' });
+      assert.equal(await dialog().count(), 0);
+      await page.keyboard.press('Meta+Comma');
+      await dialog().waitFor();
+      await page.keyboard.press('Meta+Comma');
+      await dialog().waitFor({ state: 'detached' });
+      await page.keyboard.press('Meta+Comma');
+      await dialog().waitFor();
+      await page.keyboard.press('Escape');
+      await dialog().waitFor({ state: 'detached' });
+
+      const accounts = page.getByRole('button', { name: 'Accounts', exact: true });
+      await accounts.locator('img').first().waitFor({ state: 'visible' });
+      await accounts.click();
+      assert.equal(await dialog().getAttribute('data-tab'), 'Accounts');
+    },
+  );
 
   test('the theme choice applies at once and is kept', { timeout }, async () => {
     await openDashboard({ theme: 'Light' });
