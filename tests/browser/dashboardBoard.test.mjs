@@ -40,7 +40,8 @@ describe('the dashboard board', () => {
     page = await context.newPage();
   }, hook);
 
-  const allButton = (title) => column(page, title).getByRole('button', { name: 'All' });
+  const allButton = (title) =>
+    column(page, title).getByRole('button', { name: 'All', exact: true });
 
   test('the "All" buttons exist only on columns with items', { timeout }, async () => {
     await openDashboard(page, servers.ui);
@@ -55,7 +56,7 @@ describe('the dashboard board', () => {
 
     await allButton('Read').click();
     await expectCount(page, 'Read', 0);
-    assert.equal(await page.getByRole('button', { name: 'All' }).count(), 0);
+    assert.equal(await page.getByRole('button', { name: 'All', exact: true }).count(), 0);
     await page.getByRole('button', { name: 'Done (2)' }).waitFor();
   });
 
@@ -67,7 +68,7 @@ describe('the dashboard board', () => {
       await page.locator('[data-view="List"] [data-item-id="102"]').waitFor();
       assert.equal(await page.locator('section[data-column]').count(), 0);
       assert.equal(await page.locator('[data-entry-id]').count(), 0);
-      assert.equal(await page.getByRole('button', { name: 'All' }).count(), 0);
+      assert.equal(await page.getByRole('button', { name: 'All', exact: true }).count(), 0);
     },
   );
 

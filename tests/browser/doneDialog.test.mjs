@@ -44,11 +44,11 @@ describe('the Done dialog', () => {
         await page.getByRole('button', { name: 'Done (0)' }).click();
         const dialog = page.getByRole('dialog', { name: 'Done (0)' });
         await dialog.getByText('No notifications to display.').waitFor();
-        await dialog.getByRole('button', { name: 'Close' }).click();
+        await dialog.getByRole('button', { name: 'Close', exact: true }).click();
 
         // Both done, then the repository "other" hidden by its stored filter flag.
-        await column(page, 'Unread').getByRole('button', { name: 'All' }).click();
-        await column(page, 'Read').getByRole('button', { name: 'All' }).click();
+        await column(page, 'Unread').getByRole('button', { name: 'All', exact: true }).click();
+        await column(page, 'Read').getByRole('button', { name: 'All', exact: true }).click();
         await page.getByRole('button', { name: 'Done (2)' }).waitFor();
         await page.waitForFunction(
           () => (localStorage.getItem('github-notifications') ?? '').split('"done"').length === 3,
@@ -87,7 +87,7 @@ describe('the Done dialog', () => {
         await listed('101').waitFor({ state: 'detached' });
         await page.getByRole('dialog', { name: 'Done (1)' }).waitFor();
         await listed('202').waitFor();
-        await page.getByRole('dialog').getByRole('button', { name: 'Close' }).click();
+        await page.getByRole('dialog').getByRole('button', { name: 'Close', exact: true }).click();
         await expectCount(page, 'Read', 1);
         await column(page, 'Read').locator('[data-entry-id="101"]').waitFor();
       } finally {
