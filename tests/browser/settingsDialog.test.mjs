@@ -56,6 +56,12 @@ describe('settings dialog', () => {
     assert.equal(await dialog().getAttribute('data-tab'), 'GitHub settings');
     const selected = settingsModal().getByRole('tab', { selected: true });
     assert.equal(await selected.textContent(), 'GitHub settings');
+
+    // The first start is over: the next one opens on the board.
+    await page.reload();
+    await page.locator('[data-loading-screen]').waitFor({ state: 'detached' });
+    await page.locator('[data-settings-triggers]').waitFor();
+    assert.equal(await dialog().count(), 0);
   });
 
   test(

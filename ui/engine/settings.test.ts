@@ -59,6 +59,14 @@ describe('settings load and save', () => {
     expect(read(settings).viewMode).toBe('Kanban');
   });
 
+  it('stores the record of a first run, so the next load is not one', () => {
+    load = loadSettings({ githubUser });
+    load.stopSaving();
+    expect(storage.get('settings')).toEqual({ ...defaultSettings, providerView: 'github' });
+    load = loadSettings({ githubUser });
+    expect(load.firstRun).toBe(false);
+  });
+
   it.each([
     ['empty text', ''],
     ['text that is not JSON', 'garbage{'],

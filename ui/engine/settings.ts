@@ -32,6 +32,8 @@ export function loadSettings(session: Pick<SessionRecord, 'githubUser'> | null):
       ...current,
       providerView: session?.githubUser ? 'github' : 'gitlab',
     }));
+    // Stored at once, so the next start is not a first run again.
+    storage.set(storageKeys.settings, read(settings));
   }
 
   if (isDesktop()) invokeWithoutWaiting('toggle_tray', { show: read(settings).activeTray });
