@@ -175,7 +175,7 @@ describe('signing in through the website and the self-hosted form', () => {
     const links = captureDesktopLinks(page);
     await signInDemoUser(page, { ui: suite.ui, sim: suite.sim });
     await page.goto(`${suite.ui.url}/deeplink`);
-    const open = page.getByRole('button', { name: 'Open the Notewell app' });
+    const open = page.getByRole('button', { name: 'Open the app' });
     await open.waitFor();
     assert.deepEqual(links, []);
     await open.click();
