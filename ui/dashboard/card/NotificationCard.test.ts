@@ -148,21 +148,12 @@ describe('NotificationCard', () => {
       expect(bridge.listenerCount()).toBe(0);
     });
 
-    it('in the main window carries out the first action sent for its item, until destroyed', async () => {
+    it('in the main window does not listen for the tray: the engine does', async () => {
       bridge = installFakeBridge({ windowLabel: 'main' });
       const item = gitlabItem({ id: '7' });
       gitlabNotifications.set([item]);
-      const card = render(NotificationCard, { data: item });
-      await vi.waitFor(() => expect(bridge.listenerCount()).toBe(1));
-      bridge.sendFromShell('notification-toggle:7', { status: 'pinned' });
-      bridge.sendFromShell('notification-toggle:7', { status: 'pinned' });
-      expect(read(gitlabNotifications)[0]?.status).toBe('pinned');
-      expect(bridge.listenerCount()).toBe(0);
-      card.unmount();
-
-      const again = render(NotificationCard, { data: read(gitlabNotifications)[0]! });
-      await vi.waitFor(() => expect(bridge.listenerCount()).toBe(1));
-      again.unmount();
+      render(NotificationCard, { data: item });
+      await Promise.resolve();
       expect(bridge.listenerCount()).toBe(0);
     });
   });

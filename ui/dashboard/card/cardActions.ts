@@ -1,6 +1,6 @@
 // What a notification card offers and what its buttons and releases do. The component
 // only binds these to the pointer and draws them.
-import { isDesktop, windowLabel } from '$engine/bridge';
+import { windowLabel } from '$engine/bridge';
 import { openAddress, openInBrowser, requestItemAction } from '$engine/sync/itemActions';
 import type { ItemAction, ItemStatus, ItemType, NotificationItem } from '$engine/types';
 import type { PictureName } from '../widgets/icons/pictures';
@@ -65,11 +65,6 @@ export function actionButtons(
 /** The card sits in the tray window, which forwards its actions to the main window. */
 export function cardInTray(): boolean {
   return globalThis.location?.pathname === '/tray';
-}
-
-/** The main window's cards carry out what the tray window's cards send. */
-export function listensForTray(inTray: boolean): boolean {
-  return isDesktop() && !inTray && windowLabel() !== 'tray';
 }
 
 /**

@@ -5,7 +5,7 @@ import { installFakeBridge } from '../testing/fakeBridge';
 import { installConfig } from '../testing/fakeFetch';
 import type { ItemAction, ItemStatus } from '../types';
 import { githubApi, fakeProviders, settle, type FakeProviders } from './fixtures/fakeProviders';
-import { applyItemAction, openInBrowser, requestItemAction, takeTrayAction } from './itemActions';
+import { applyItemAction, openInBrowser, requestItemAction } from './itemActions';
 
 const patches = (providers: FakeProviders) =>
   providers.requests.filter((request) => request.method === 'PATCH').map((request) => request.url);
@@ -62,18 +62,17 @@ describe('item actions', () => {
   });
 
   describe('between the windows', () => {
-    it('in the tray window hands the action to the main window, which applies it once', () => {
+    it('in the tray window hands the action to the main window and changes nothing', async () => {
       const tray = installFakeBridge({ windowLabel: 'tray' });
       const unread = item({ id: '7' });
       githubNotifications.set([unread]);
-      takeTrayAction(unread);
       requestItemAction(unread, 'pinned');
-      requestItemAction(unread, 'pinned');
-      expect(tray.emitted.map((entry) => entry.event)).toEqual([
-        'notification-toggle:7',
-        'notification-toggle:7',
+      await settle();
+      expect(tray.emitted).toEqual([
+        { event: 'notification-toggle:7', payload: { status: 'pinned' } },
       ]);
-      expect(read(githubNotifications)[0]?.status).toBe('pinned');
+      expect(read(githubNotifications)[0]).toBe(unread);
+      expect(providers.requests).toEqual([]);
       tray.uninstall();
     });
   });

@@ -1,4 +1,4 @@
-import { emit, isDesktop, listen, open, windowLabel, type Unlisten } from '../bridge';
+import { emit, isDesktop, open, windowLabel } from '../bridge';
 import { fetchGithub } from '../fetchGithub';
 import { itemAfterAction } from '../items/itemAction';
 import { ignoreFailure, sendWithoutWaiting } from '../sendWithoutWaiting';
@@ -37,15 +37,6 @@ export function requestItemAction(item: NotificationItem, action: ItemAction): v
     return;
   }
   applyItemAction(item.id, item.from, action);
-}
-
-/** In the main window: applies the next action the tray window sends for this item. */
-export function takeTrayAction(item: Pick<NotificationItem, 'id' | 'from'>): Unlisten {
-  const unlisten = listen(`notification-toggle:${item.id}`, (record) => {
-    unlisten();
-    applyItemAction(item.id, item.from, record.payload.status);
-  });
-  return unlisten;
 }
 
 /** Opens the item's page, reading it first when the settings say so. */

@@ -4,6 +4,7 @@ import { sendWithoutWaiting } from '../sendWithoutWaiting';
 import { loadSettings } from '../settings';
 import type { Session } from '../types';
 import { startSync, stopSync, type SyncSources } from './syncLoop';
+import { carryOutTrayActions } from './trayActions';
 
 export interface DashboardRun {
   /** Nothing was stored yet: the settings dialog opens on its provider tab. */
@@ -13,17 +14,20 @@ export interface DashboardRun {
 
 /**
  * What the dashboard starts when it mounts, in order: the settings, the priority rules (so
- * the first sync weighs its items), the filters and the sync loop. The
- * tray window's feed belongs to the columns view, which exists only while the board shows.
+ * the first sync weighs its items), the filters, the sync loop and the tray window's actions,
+ * carried out on the stores whatever the screen shows. The tray window's feed belongs to the
+ * columns view, which exists only while the board shows.
  */
 export function startDashboard(session: Session, sources: SyncSources): DashboardRun {
   const settingsLoad = loadSettings({ githubUser: session?.githubUser ?? null });
   loadPriorityRules();
   const stopFilters = startFilters();
   sendWithoutWaiting(startSync(sources));
+  const stopTrayActions = carryOutTrayActions();
   return {
     firstRun: settingsLoad.firstRun,
     stop() {
+      stopTrayActions();
       stopSync();
       stopFilters();
       settingsLoad.stopSaving();
