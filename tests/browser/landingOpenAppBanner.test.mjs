@@ -52,10 +52,10 @@ describe('open-the-app banner on the browser dashboard', () => {
   test('offers the downloads once the window kept focus after the link', { timeout }, async () => {
     const { page, links } = await dashboard(signInWithGithub);
 
+    const clickedAt = Date.now();
     await openButton(page).click();
-    const sentAt = Date.now();
     await page.locator('[data-download-choices] a').first().waitFor();
-    assert.ok(Date.now() - sentAt >= 400, 'the choices waited for the focus test');
+    assert.ok(Date.now() - clickedAt >= 500, 'the choices waited for the focus test');
     assert.deepEqual(await offeredDownloads(page), [
       'Download for Windows',
       'Download for Apple Silicon',
