@@ -1,3 +1,5 @@
+import { config } from '$engine/config';
+import { writeToConsole } from '$engine/sendWithoutWaiting';
 import type { LandingPictureName } from './landingPictures';
 
 export interface DownloadChoice {
@@ -18,4 +20,14 @@ const downloads: readonly { label: string; picture: LandingPictureName; path: st
 export function downloadChoices(siteUrl: string): DownloadChoice[] {
   const base = siteUrl.replace(/\/+$/, '');
   return downloads.map(({ label, picture, path }) => ({ label, picture, href: base + path }));
+}
+
+/** The choices under the configured site; none (and a console note) when it is missing. */
+export function configuredDownloadChoices(): DownloadChoice[] {
+  try {
+    return downloadChoices(config('PUBLIC_SITE_URL'));
+  } catch (error) {
+    writeToConsole(error);
+    return [];
+  }
 }
