@@ -49,13 +49,17 @@ export async function launchSignedInApp(sim, { profile, settings = {} } = {}) {
     profile: profile ?? createProfile(),
     args: simulatorArguments(sim),
   });
-  if (!signedIn) {
+  if (signedIn) return app;
+  try {
     const account = readDemoAccount();
     await storeAndOpenDashboard(app, {
       'github-user': await demoUser(sim, account.githubToken),
       'github-access-token': account.githubToken,
       settings,
     });
+  } catch (error) {
+    await app.stop().catch(() => {});
+    throw error;
   }
   return app;
 }
