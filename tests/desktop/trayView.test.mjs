@@ -41,36 +41,53 @@ describe('the tray window mirrors the signed-in dashboard', () => {
     },
   );
 
-  test('hidden and shown again, the tray opens at the top of its list', { timeout }, async () => {
-    const { app } = world;
-    await world.waitForTrayInStep();
-    await world.showTray();
-    const scrollTop = () =>
-      app.call('tray', () => document.querySelector('main[data-page="tray"] .viewport').scrollTop);
-    await app.call('tray', () =>
-      document.querySelector('main[data-page="tray"] .viewport').scrollTo({ top: 800 }),
-    );
-    await waitFor(async () => (await scrollTop()) > 0, { what: 'the list to scroll down' });
-
-    await world.hideApplication();
-    await world.showTray();
-    assert.equal(await scrollTop(), 0);
-
-    if (!screenshotFolder) return;
-    fs.mkdirSync(screenshotFolder, { recursive: true });
-    for (const theme of ['light', 'dark']) {
-      await app.call('tray', (value) => window.__NOTEWELL__.emit('theme', { theme: value }), theme);
-      await waitFor(
-        async () =>
-          (await app.call('tray', () => document.documentElement.dataset.theme)) === theme,
-        { what: `the ${theme} theme` },
+  test(
+    'shown, the tray keeps its font; hidden and shown again, it opens at the top',
+    { timeout },
+    async () => {
+      const { app } = world;
+      await world.waitForTrayInStep();
+      await world.showTray();
+      const scrollTop = () =>
+        app.call(
+          'tray',
+          () => document.querySelector('main[data-page="tray"] .viewport').scrollTop,
+        );
+      await app.call('tray', () =>
+        document.querySelector('main[data-page="tray"] .viewport').scrollTo({ top: 800 }),
       );
-      await new Promise((resolve) => setTimeout(resolve, 500));
-      await app.switchTo('tray');
-      const png = await app.session.command('GET', '/screenshot');
-      fs.writeFileSync(path.join(screenshotFolder, `tray-${theme}.png`), png, 'base64');
-    }
-  });
+      await waitFor(async () => (await scrollTop()) > 0, { what: 'the list to scroll down' });
+
+      await world.hideApplication();
+      await world.showTray();
+      assert.equal(await scrollTop(), 0);
+
+      const fontSize = await app.call(
+        'tray',
+        () => `${innerWidth} ${getComputedStyle(document.documentElement).fontSize}`,
+      );
+      assert.equal(fontSize, '400 15px', 'the narrow window keeps the 15px root font');
+
+      if (!screenshotFolder) return;
+      fs.mkdirSync(screenshotFolder, { recursive: true });
+      for (const theme of ['light', 'dark']) {
+        await app.call(
+          'tray',
+          (value) => window.__NOTEWELL__.emit('theme', { theme: value }),
+          theme,
+        );
+        await waitFor(
+          async () =>
+            (await app.call('tray', () => document.documentElement.dataset.theme)) === theme,
+          { what: `the ${theme} theme` },
+        );
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        await app.switchTo('tray');
+        const png = await app.session.command('GET', '/screenshot');
+        fs.writeFileSync(path.join(screenshotFolder, `tray-${theme}.png`), png, 'base64');
+      }
+    },
+  );
 
   test(
     'an empty list shows the placeholder; a "theme" event switches at once',
