@@ -93,7 +93,7 @@ describe('signing in from the desktop app', () => {
   }, hook);
 
   test(
-    'the login page has no back link and GitHub opens in the default browser',
+    'the login page has no back link; GitHub and GitLab open in the default browser',
     { timeout },
     async () => {
       await waitFor(async () => (await pageOf(app)) === 'login', { what: 'the login page' });
@@ -109,6 +109,11 @@ describe('signing in from the desktop app', () => {
       await click(app, 'main', 'main a[target="_blank"]');
       await waitFor(() => browser.opened().includes(address), { what: `${address} opened` });
       assert.equal(await pageOf(app), 'login', 'the app stays where it is');
+
+      await click(app, 'main', '.gitlab-login > .button');
+      await click(app, 'main', '[data-gitlab-login="choice"] a[target="_blank"]');
+      const gitlab = `${site}/auth/gitlab/login?from_app=true`;
+      await waitFor(() => browser.opened().includes(gitlab), { what: `${gitlab} opened` });
     },
   );
 
