@@ -149,3 +149,61 @@ describe('the dashboard board', () => {
     },
   );
 });
+
+describe('dragging out of a scrolled Kanban column', () => {
+  let servers;
+
+  before(async () => {
+    const threads = Array.from({ length: 12 }, (_, index) =>
+      workflowThread(String(300 + index), index + 1),
+    );
+    servers = await startSuiteServers({
+      github: { usersByToken: { [adaToken]: ada }, threads },
+      webUrl,
+    });
+  }, hook);
+
+  after(() => servers?.close(), hook);
+
+  test('nothing moves on screen and the column header stays uncovered', { timeout }, async () => {
+    const context = await servers.browser.newContext({ viewport: { width: 1200, height: 700 } });
+    context.setDefaultTimeout(10_000);
+    const page = await context.newPage();
+    try {
+      await openDashboard(page, servers.ui);
+      await expectCount(page, 'Unread', 12);
+      const unread = column(page, 'Unread');
+      await unread.locator('.list').evaluate((list) => (list.scrollTop = 400));
+      const dragged = unread.locator('[data-entry-id="305"]');
+      const neighbour = unread.locator('[data-entry-id="306"]');
+      const before = {
+        card: await dragged.boundingBox(),
+        neighbour: await neighbour.boundingBox(),
+      };
+      const from = await centreOf(dragged.locator('.top'));
+      const to = await centreOf(column(page, 'Pinned').locator('.list'));
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.mouse.move(to.x, to.y, { steps: 10 });
+      await column(page, 'Pinned').locator('.drop-zone.hovered').waitFor();
+
+      const shown = await page.locator('[data-drag-ghost]').boundingBox();
+      const drift = Math.max(
+        Math.abs(shown.x - before.card.x - (to.x - from.x)),
+        Math.abs(shown.y - before.card.y - (to.y - from.y)),
+      );
+      assert.ok(drift < 1, `the card follows the pointer from where it was (${drift} px off)`);
+      assert.deepEqual(await neighbour.boundingBox(), before.neighbour, 'the others stay put');
+      const header = await centreOf(unread.locator('header h2'));
+      const hit = await page.evaluate(
+        ({ x, y }) => document.elementFromPoint(x, y)?.closest('header, [data-entry-id]')?.tagName,
+        header,
+      );
+      assert.equal(hit, 'HEADER', 'no scrolled-off card covers the header');
+      await page.mouse.up();
+      await expectCount(page, 'Pinned', 1);
+    } finally {
+      await context.close();
+    }
+  });
+});
