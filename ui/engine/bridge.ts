@@ -1,7 +1,7 @@
 // The UI's only access to the desktop shell. In a plain browser the shell's object is
 // absent and every call here is skipped.
 import { sendWithoutWaiting } from './sendWithoutWaiting';
-import type { ItemAction, NotificationItem, ResolvedTheme, Settings } from './types';
+import type { ItemAction, NotificationItem, Provider, ResolvedTheme, Settings } from './types';
 
 export interface BridgeEvent<P = unknown> {
   event: string;
@@ -38,7 +38,8 @@ export interface BridgeEvents {
   theme: { theme: ResolvedTheme };
   'scheme-request': string;
   'check-for-update': undefined;
-  [toggle: `notification-toggle:${string}`]: { status: ItemAction };
+  /** `from` tells apart a GitHub and a GitLab item that share an id. */
+  [toggle: `notification-toggle:${string}`]: { status: ItemAction; from?: Provider };
 }
 
 export type EventName = keyof BridgeEvents & string;

@@ -142,8 +142,8 @@ describe('NotificationCard', () => {
       expect(screen.getByRole('button', { name: 'Mute' })).toBeTruthy();
       expect(read(gitlabNotifications)[0]).toMatchObject({ status: 'unread', muted: false });
       expect(bridge.emitted).toEqual([
-        { event: 'notification-toggle:7', payload: { status: 'pinned' } },
-        { event: 'notification-toggle:7', payload: { status: 'muted' } },
+        { event: 'notification-toggle:7', payload: { status: 'pinned', from: 'gitlab' } },
+        { event: 'notification-toggle:7', payload: { status: 'muted', from: 'gitlab' } },
       ]);
       expect(bridge.listenerCount()).toBe(0);
     });

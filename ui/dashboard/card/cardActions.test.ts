@@ -63,7 +63,7 @@ describe('card actions', () => {
     expect(runCardAction(unread, 'pinned')).toBe(false);
     expect(read(gitlabNotifications)[0]?.status).toBe('unread');
     expect(tray.emitted).toEqual([
-      { event: 'notification-toggle:7', payload: { status: 'pinned' } },
+      { event: 'notification-toggle:7', payload: { status: 'pinned', from: 'gitlab' } },
     ]);
     tray.uninstall();
   });

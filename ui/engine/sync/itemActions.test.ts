@@ -69,7 +69,7 @@ describe('item actions', () => {
       requestItemAction(unread, 'pinned');
       await settle();
       expect(tray.emitted).toEqual([
-        { event: 'notification-toggle:7', payload: { status: 'pinned' } },
+        { event: 'notification-toggle:7', payload: { status: 'pinned', from: 'github' } },
       ]);
       expect(read(githubNotifications)[0]).toBe(unread);
       expect(providers.requests).toEqual([]);

@@ -33,7 +33,7 @@ export function applyItemAction(id: string, provider: Provider, action: ItemActi
 /** A card action wherever the card is: the tray window hands it to the main window. */
 export function requestItemAction(item: NotificationItem, action: ItemAction): void {
   if (windowLabel() === 'tray') {
-    sendWithoutWaiting(emit(`notification-toggle:${item.id}`, { status: action }));
+    sendWithoutWaiting(emit(`notification-toggle:${item.id}`, { status: action, from: item.from }));
     return;
   }
   applyItemAction(item.id, item.from, action);

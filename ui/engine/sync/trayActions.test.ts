@@ -46,8 +46,21 @@ describe('tray actions in the main window', () => {
     expect(world.shell?.listenerCount()).toBe(0);
   });
 
+  it('acts on the item of the provider named, when two share an id', async () => {
+    githubNotifications.set([item({ id: '5' })]);
+    gitlabNotifications.set([gitlabItem({ id: '5' })]);
+    const stop = carryOutTrayActions();
+    await settle();
+    fromTray('5', { status: 'done', from: 'gitlab' });
+    expect(read(gitlabNotifications)[0]?.status).toBe('done');
+    expect(read(githubNotifications)[0]?.status).toBe('unread');
+    stop();
+  });
+
   it.each([
     ['an unknown item', 'nope', { status: 'read' }],
+    ['an item of another provider', '8', { status: 'read', from: 'gitlab' }],
+    ['an unknown provider', '8', { status: 'read', from: 'bitbucket' }],
     ['an unknown action', '8', { status: 'archived' }],
     ['no payload', '8', null],
   ])('does nothing for %s', async (_case, id, payload) => {

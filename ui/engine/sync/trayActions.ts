@@ -2,7 +2,7 @@
 // main window, as "notification-toggle:" + the item id. The main window carries them out on
 // its stores, whether or not a card of that item is on its screen.
 import { isDesktop, listen, windowLabel, type Unlisten } from '../bridge';
-import { isOneOf } from '../validate/guards';
+import { isOneOf, isRecord } from '../validate/guards';
 import { githubNotifications, gitlabNotifications, read } from '../stores';
 import type { ItemAction, NotificationItem, Provider } from '../types';
 import { applyItemAction, itemStore } from './itemActions';
@@ -10,17 +10,21 @@ import { applyItemAction, itemStore } from './itemActions';
 const itemActions: readonly ItemAction[] = ['read', 'unread', 'pinned', 'done', 'muted'];
 const isItemAction = isOneOf(itemActions);
 const providers: readonly Provider[] = ['github', 'gitlab'];
+const isProvider = isOneOf(providers);
 
-function providerHolding(id: string): Provider | undefined {
-  return providers.find((provider) => read(itemStore(provider)).some((item) => item.id === id));
+function providerHolding(id: string, named: readonly Provider[]): Provider | undefined {
+  return named.find((provider) => read(itemStore(provider)).some((item) => item.id === id));
 }
 
-/** Applies one action the tray sent; an unknown item or a malformed payload changes nothing. */
+/**
+ * Applies one action the tray sent, to the item of the provider it names (any provider when
+ * it names none); an unknown item or a malformed payload changes nothing.
+ */
 export function applyTrayAction(id: string, payload: unknown): void {
-  const status = (payload as { status?: unknown } | null)?.status;
-  if (!isItemAction(status)) return;
-  const provider = providerHolding(id);
-  if (provider) applyItemAction(id, provider, status);
+  if (!isRecord(payload) || !isItemAction(payload.status)) return;
+  if (payload.from !== undefined && !isProvider(payload.from)) return;
+  const provider = providerHolding(id, payload.from ? [payload.from] : providers);
+  if (provider) applyItemAction(id, provider, payload.status);
 }
 
 /**
