@@ -85,12 +85,12 @@ describe('DashboardPage', () => {
   );
 
   it.each([
-    ['github', session({ githubUser: null }), 'github-login'],
-    ['gitlab', session(), 'gitlab-login'],
-    ['gitlab', session({ gitlabUser: user }), 'gitlab-repos'],
+    ['github', 'github-login', session({ githubUser: null })],
+    ['gitlab', 'gitlab-login', session()],
+    ['gitlab', 'gitlab-repos', session({ gitlabUser: user })],
   ] as const)(
-    'with providerView %s and no account or project, the body is %s',
-    (view, signedIn, body) => {
+    'with providerView %s lacking its account or projects, the body is %s',
+    (view, body, signedIn) => {
       settings.update((current) => ({ ...current, providerView: view, gitlabRepos: [] }));
       const { container } = render(DashboardPage, { session: signedIn });
       expect(container.querySelector('[data-body]')?.getAttribute('data-body')).toBe(body);
