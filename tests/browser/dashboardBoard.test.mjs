@@ -194,6 +194,11 @@ describe('dragging out of a scrolled Kanban column', () => {
       );
       assert.ok(drift < 1, `the card follows the pointer from where it was (${drift} px off)`);
       assert.deepEqual(await neighbour.boundingBox(), before.neighbour, 'the others stay put');
+      const cursor = await page.evaluate(
+        ({ x, y }) => getComputedStyle(document.elementFromPoint(x, y)).cursor,
+        to,
+      );
+      assert.equal(cursor, 'grabbing');
       const header = await centreOf(unread.locator('header h2'));
       const hit = await page.evaluate(
         ({ x, y }) => document.elementFromPoint(x, y)?.closest('header, [data-entry-id]')?.tagName,

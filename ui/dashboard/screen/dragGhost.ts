@@ -39,5 +39,13 @@ export function dragGhost(entry: HTMLElement, offset: Point): DragGhost {
   };
   moveTo(offset);
   document.body.appendChild(ghost);
-  return { moveTo, remove: () => ghost.remove() };
+  // The copy takes no pointer events, so the grabbing hand is set for the whole page.
+  document.documentElement.dataset.cardDragging = '';
+  return {
+    moveTo,
+    remove() {
+      ghost.remove();
+      delete document.documentElement.dataset.cardDragging;
+    },
+  };
 }
