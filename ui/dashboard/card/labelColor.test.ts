@@ -18,18 +18,18 @@ describe('shadeColor', () => {
     expect(shadeColor('zz', 30)).toBe('#999999');
   });
 
-  // Lifted by 30, a colour reaches at least the luma of #999: readable on the dark card.
+  // Shaded by 30, a colour ends at least 60% of the range from the far end: dark ones lifted
+  // to the luma of #999 (readable on the dark card), pale ones lowered to that of #666.
   it.each([
-    ['000000', '#999999'],
-    ['#333333', '#999999'],
-    ['0000ff', '#8b8bff'],
-    ['9400d3', '#ed59ff'],
-  ])('lifts the dark colour %s further, to %s', (hex, shaded) => {
-    expect(shadeColor(hex, 30)).toBe(shaded);
-  });
-
-  it('darkens light colours by the plain amount', () => {
-    expect(shadeColor('ffffff', -30)).toBe('#b2b2b2');
+    ['000000', 30, '#999999'],
+    ['#333333', 30, '#999999'],
+    ['0000ff', 30, '#8b8bff'],
+    ['9400d3', 30, '#ed59ff'],
+    ['ffffff', -30, '#666666'],
+    ['f9d0c4', -30, '#845b4f'],
+    ['ffff00', -30, '#737300'],
+  ])('shades %s by %i further, to %s', (hex, percent, shaded) => {
+    expect(shadeColor(hex, percent)).toBe(shaded);
   });
 });
 

@@ -12,9 +12,11 @@ function luma([red, green, blue]: readonly number[]): number {
 
 /**
  * Lightens (p > 0) or darkens (p < 0) a six-digit hex colour by p percent of the full
- * channel range. A lightened colour also reaches a luma of at least 2p percent, so that
- * near-black labels stay readable on a dark card. Digits that are not hex read as 0, so a
- * bad colour gives a grey instead of failing.
+ * channel range. The result also ends at least 2|p| percent of the range away from the far
+ * end (a lightened colour reaches a luma of 2p percent, a darkened one stays below
+ * 100 - 2|p| percent), so that near-black labels stay readable on the dark card and pale
+ * ones on the light card. Digits that are not hex read as 0, so a bad colour gives a grey
+ * instead of failing.
  */
 export function shadeColor(hex: string, percent: number): string {
   const digits = hex.startsWith('#') ? hex.slice(1) : hex;
@@ -24,11 +26,12 @@ export function shadeColor(hex: string, percent: number): string {
     const channel = Number.parseInt(digits.slice(start, start + 2), 16);
     return clamp((channel || 0) + shift);
   });
-  const floor = Math.min(255, 2 * shift);
-  // Channels stuck at 255 add nothing, so the rest get the remainder on the next pass.
-  for (let pass = 0; pass < 3 && percent > 0 && luma(channels) < floor - 0.5; pass += 1) {
-    const lift = floor - luma(channels);
-    channels = channels.map((channel) => clamp(channel + lift));
+  const bound = percent > 0 ? Math.min(255, 2 * shift) : Math.max(0, 255 + 2 * shift);
+  const missing = () => (percent > 0 ? bound - luma(channels) : luma(channels) - bound);
+  // Channels stuck at an end move no further, so the others take the rest on the next pass.
+  for (let pass = 0; pass < 3 && percent !== 0 && missing() > 0.5; pass += 1) {
+    const step = Math.sign(percent) * missing();
+    channels = channels.map((channel) => clamp(channel + step));
   }
   return `#${channels.map((channel) => Math.trunc(channel).toString(16).padStart(2, '0')).join('')}`;
 }
