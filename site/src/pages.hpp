@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace notewell::site {
+
+std::string html_escape(std::string_view text);
+
+// A small self-contained page explaining why a sign-in stopped, with a way back to "/login".
+std::string sign_in_error_page(std::string_view heading, std::string_view explanation);
+
+// The Content-Security-Policy of the site's own small pages: inline style, nothing else.
+inline constexpr const char* kPageCsp =
+    "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; "
+    "frame-ancestors 'none'";
+
+}  // namespace notewell::site

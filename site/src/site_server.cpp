@@ -1,0 +1,57 @@
+#include "site_server.hpp"
+
+#include <httplib.h>
+
+#include "auth_routes.hpp"
+
+namespace notewell::site {
+
+SiteServer::SiteServer(std::ostream* access_log)
+    : server_(std::make_unique<httplib::Server>()), access_log_(access_log) {
+  server_->set_payload_max_length(kMaxRequestBody);
+  server_->set_read_timeout(10, 0);
+  server_->set_write_timeout(10, 0);
+  server_->set_keep_alive_timeout(5);
+  server_->set_default_headers(
+      {{"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "no-referrer"}});
+  // Queries carry codes and tokens and headers carry cookies: the log has neither.
+  server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    if (access_log_ == nullptr) return;
+    std::lock_guard lock(log_mutex_);
+    *access_log_ << request.method << ' ' << request.path << ' ' << response.status << '\n'
+                 << std::flush;
+  });
+}
+
+SiteServer::~SiteServer() = default;
+
+bool SiteServer::bind(const std::string& host, int port, std::string& error) {
+  host_ = host;
+  port_ =
+      port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
+  if (port_ <= 0) {
+    error = "cannot listen on " + host + ":" + std::to_string(port);
+    return false;
+  }
+  return true;
+}
+
+std::string SiteServer::base_url() const {
+  const bool ipv6 = host_.find(':') != std::string::npos;
+  return "http://" + (ipv6 ? "[" + host_ + "]" : host_) + ":" + std::to_string(port_);
+}
+
+bool SiteServer::run(SiteContext context) {
+  context_ = std::move(context);
+  server_->Get("/healthz", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("ok\n", "text/plain");
+  });
+  add_auth_routes(*server_, context_);
+  return server_->listen_after_bind();
+}
+
+void SiteServer::stop() { server_->stop(); }
+
+bool SiteServer::is_running() const { return server_->is_running(); }
+
+}  // namespace notewell::site

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+
+#include "site_context.hpp"
+
+namespace httplib {
+class Server;
+}
+
+namespace notewell::site {
+
+// Request bodies the site accepts at most: it takes none larger than a form.
+inline constexpr std::size_t kMaxRequestBody = 16 * 1024;
+
+// The listening side: binds, then serves the site's routes for one fixed context.
+class SiteServer {
+ public:
+  // access_log: one line per request (method, path without query, status), or nullptr.
+  explicit SiteServer(std::ostream* access_log = nullptr);
+  ~SiteServer();
+  SiteServer(const SiteServer&) = delete;
+  SiteServer& operator=(const SiteServer&) = delete;
+
+  // Port 0 picks a free one; false with a message when binding fails.
+  bool bind(const std::string& host, int port, std::string& error);
+  int port() const { return port_; }
+  // "http://HOST:PORT", the address the socket listens on.
+  std::string base_url() const;
+
+  // Serves until stop(); false when the server could not run.
+  bool run(SiteContext context);
+  void stop();
+  bool is_running() const;
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  std::ostream* access_log_;
+  std::mutex log_mutex_;
+  std::string host_;
+  int port_ = 0;
+  SiteContext context_;
+};
+
+}  // namespace notewell::site
