@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -54,7 +55,15 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  SiteServer server(config.quiet ? nullptr : &std::cerr);
+  std::mutex log_mutex;
+  SiteServer::AccessLog access_log = nullptr;
+  if (!config.quiet) {
+    access_log = [&log_mutex](std::string_view line) {
+      std::lock_guard lock(log_mutex);
+      std::cerr << line << std::endl;
+    };
+  }
+  SiteServer server(access_log);
   std::string error;
   if (!server.bind(config.host, config.port, error)) {
     std::cerr << "notewell-site: " << error << "\n";

@@ -6,8 +6,8 @@
 
 namespace notewell::site {
 
-SiteServer::SiteServer(std::ostream* access_log)
-    : server_(std::make_unique<httplib::Server>()), access_log_(access_log) {
+SiteServer::SiteServer(AccessLog access_log)
+    : server_(std::make_unique<httplib::Server>()), access_log_(std::move(access_log)) {
   server_->set_payload_max_length(kMaxRequestBody);
   server_->set_read_timeout(10, 0);
   server_->set_write_timeout(10, 0);
@@ -16,10 +16,8 @@ SiteServer::SiteServer(std::ostream* access_log)
       {{"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "no-referrer"}});
   // Queries carry codes and tokens and headers carry cookies: the log has neither.
   server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-    if (access_log_ == nullptr) return;
-    std::lock_guard lock(log_mutex_);
-    *access_log_ << request.method << ' ' << request.path << ' ' << response.status << '\n'
-                 << std::flush;
+    if (!access_log_) return;
+    access_log_(request.method + ' ' + request.path + ' ' + std::to_string(response.status));
   });
 }
 

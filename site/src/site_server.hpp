@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "site_context.hpp"
 
@@ -19,8 +19,11 @@ inline constexpr std::size_t kMaxRequestBody = 16 * 1024;
 // The listening side: binds, then serves the site's routes for one fixed context.
 class SiteServer {
  public:
-  // access_log: one line per request (method, path without query, status), or nullptr.
-  explicit SiteServer(std::ostream* access_log = nullptr);
+  // Receives one line per request (method, path without query, status), from the serving
+  // threads, after the response has gone out.
+  using AccessLog = std::function<void(std::string_view line)>;
+
+  explicit SiteServer(AccessLog access_log = nullptr);
   ~SiteServer();
   SiteServer(const SiteServer&) = delete;
   SiteServer& operator=(const SiteServer&) = delete;
@@ -38,8 +41,7 @@ class SiteServer {
 
  private:
   std::unique_ptr<httplib::Server> server_;
-  std::ostream* access_log_;
-  std::mutex log_mutex_;
+  AccessLog access_log_;
   std::string host_;
   int port_ = 0;
   SiteContext context_;

@@ -3,7 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <sstream>
+#include <mutex>
 
 #include "notewell_sim/demo_account.hpp"
 #include "oauth_flow.hpp"
@@ -35,7 +35,10 @@ class SiteAgainstSimTest : public sim::testing::SimServerTest {
   void SetUp() override {
     SimServerTest::SetUp();
     if (HasFatalFailure()) return;
-    site_ = std::make_unique<SiteServer>(&access_log_);
+    site_ = std::make_unique<SiteServer>([this](std::string_view line) {
+      std::lock_guard lock(log_mutex_);
+      access_log_ += std::string(line) + "\n";
+    });
     std::string error;
     ASSERT_TRUE(site_->bind("127.0.0.1", 0, error)) << error;
     SiteContext context;
@@ -101,7 +104,13 @@ class SiteAgainstSimTest : public sim::testing::SimServerTest {
   std::string site_secret_ = kClientSecret;
   std::atomic<TimeMs> site_clock_{sim::testing::kTestStart};
   std::atomic<int> exchanges_{0};
-  std::ostringstream access_log_;
+  std::string log() {
+    std::lock_guard lock(log_mutex_);
+    return access_log_;
+  }
+
+  std::mutex log_mutex_;
+  std::string access_log_;
   std::unique_ptr<SiteServer> site_;
   std::unique_ptr<httplib::Client> site_client_;
   std::thread site_thread_;
@@ -238,9 +247,12 @@ TEST_F(SiteAgainstSimTest, AccessLogHasPathsButNoCodeStateTokenOrCookie) {
   const std::string refresh_token = query_of(done.location).find("gitlab_refresh_token")->second;
   site_get("/auth/gitlab/refresh?refresh_token=" + refresh_token);
   const httplib::Params callback = query_of(started.callback);
-  const std::string log = access_log_.str();
+  // A request is logged once its answer has gone out.
+  EXPECT_TRUE(wait_until([this] {
+    return log().find("GET /auth/gitlab/refresh 200") != std::string::npos;
+  })) << log();
+  const std::string log = this->log();
   EXPECT_NE(log.find("GET /auth/gitlab/callback 302"), std::string::npos) << log;
-  EXPECT_NE(log.find("GET /auth/gitlab/refresh 200"), std::string::npos) << log;
   for (const std::string& secret :
        {callback.find("code")->second, callback.find("state")->second, refresh_token,
         started.cookie.substr(started.cookie.find('=') + 1), std::string("from_app")}) {
