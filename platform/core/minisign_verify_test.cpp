@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,8 +14,10 @@
 namespace notewell::updater {
 namespace {
 
+namespace fs = std::filesystem;
+
 // Fixtures made by the real minisign tool (testdata/minisign/make_fixtures.sh).
-const std::filesystem::path fixtures = std::filesystem::path(NOTEWELL_CORE_TESTDATA) / "minisign";
+const fs::path fixtures = fs::path(NOTEWELL_CORE_TESTDATA) / "minisign";
 
 std::string read_fixture(const char* name) {
   std::ifstream in(fixtures / name, std::ios::binary);
@@ -229,6 +233,60 @@ TEST_F(MinisignVerify, HashesAFileInAStream) {
             SignatureFailure::file_mismatch);
   EXPECT_EQ(verify_file(key, signature, fixtures / "missing.bin").code(),
             SignatureFailure::unreadable_file);
+}
+
+// Signs like minisign does, with a fresh key, for inputs larger than the committed fixtures.
+struct TestSigner {
+  std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> public_key{};
+  std::array<unsigned char, crypto_sign_SECRETKEYBYTES> secret_key{};
+  std::string key_id = "testkey1";
+
+  TestSigner() {
+    EXPECT_GE(sodium_init(), 0);
+    crypto_sign_keypair(public_key.data(), secret_key.data());
+  }
+  std::string public_key_file() const {
+    return "untrusted comment: test key\n" +
+           base64("Ed" + key_id + std::string(public_key.begin(), public_key.end())) + "\n";
+  }
+  std::string sign(const std::string& data, const std::string& comment) const {
+    std::array<unsigned char, crypto_generichash_BYTES_MAX> digest{};
+    crypto_generichash(digest.data(), digest.size(),
+                       reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr,
+                       0);
+    std::string signature(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr, digest.data(),
+                         digest.size(), secret_key.data());
+    const std::string signed_comment = signature + comment;
+    std::string global(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(global.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(signed_comment.data()),
+                         signed_comment.size(), secret_key.data());
+    return "untrusted comment: test\n" + base64("ED" + key_id + signature) +
+           "\ntrusted comment: " + comment + "\n" + base64(global) + "\n";
+  }
+};
+
+TEST(MinisignVerifyFile, HashesAcrossReadChunks) {
+  const TestSigner signer;
+  const auto key = parse_public_key_file(signer.public_key_file());
+  ASSERT_TRUE(key) << key.error().message;
+  std::string data(300 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 % 251);
+  const auto signature = parse_signature_file(signer.sign(data, "file:big.tar.gz"));
+  ASSERT_TRUE(signature) << signature.error().message;
+
+  const auto file = fs::temp_directory_path() / ("notewell-minisign-" + std::to_string(getpid()));
+  const auto write = [&](const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+  };
+  write(data);
+  EXPECT_TRUE(verify_file(key.value(), signature.value(), file, "big.tar.gz"));
+  data[200 * 1024] ^= 0x01;  // in the fourth read chunk
+  write(data);
+  EXPECT_EQ(verify_file(key.value(), signature.value(), file, "big.tar.gz").code(),
+            SignatureFailure::file_mismatch);
+  fs::remove(file);
 }
 
 }  // namespace
