@@ -9,6 +9,9 @@ namespace notewell::site {
 // Unpadded base64url (RFC 4648 §5), the alphabet of PKCE values and of our cookie signatures.
 std::string base64url(std::string_view bytes);
 
+// Standard padded base64 (RFC 4648 §4).
+std::string base64(std::string_view bytes);
+
 // `count` bytes from the operating system's generator; throws if it has none to give.
 std::string random_bytes(std::size_t count);
 

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "auth_routes.hpp"
+#include "release_routes.hpp"
 
 namespace notewell::site {
 
@@ -45,6 +46,7 @@ bool SiteServer::run(SiteContext context) {
     response.set_content("ok\n", "text/plain");
   });
   add_auth_routes(*server_, context_);
+  add_release_routes(*server_, context_);
   return server_->listen_after_bind();
 }
 
