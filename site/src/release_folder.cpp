@@ -111,6 +111,49 @@ std::optional<std::string> build_update_manifest(const fs::path& releases,
   return manifest.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+bool known_download_platform(std::string_view platform) {
+  return !download_platform_name(platform).empty();
+}
+
+std::string_view download_platform_name(std::string_view platform) {
+  if (platform == "linux") return "Linux";
+  if (platform == "windows") return "Windows";
+  if (platform == "apple-silicon") return "macOS (Apple silicon)";
+  if (platform == "mac-intel") return "macOS (Intel)";
+  return "";
+}
+
+std::optional<std::string> newest_download(const fs::path& releases, std::string_view platform) {
+  if (releases.empty() || !known_download_platform(platform)) return std::nullopt;
+  std::optional<Version> best;
+  std::string found;
+  std::error_code error;
+  for (fs::directory_iterator it(releases, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_directory(error)) continue;
+    const std::string version_name = it->path().filename().string();
+    const auto version = folder_version(version_name);
+    if (!version || !version->prerelease.empty()) continue;
+    if (best && updater::compare(*version, *best) <= 0) continue;
+    const std::string prefix = "notewell-" + version_name + "-" + std::string(platform) + ".";
+    std::string first;
+    std::error_code inner;
+    for (fs::directory_iterator file(it->path(), inner), files_end; !inner && file != files_end;
+         file.increment(inner)) {
+      const std::string name = file->path().filename().string();
+      if (name.size() <= prefix.size() || !name.starts_with(prefix) || name.ends_with(".minisig") ||
+          !plain_file_name(name) || !file->is_regular_file(inner)) {
+        continue;
+      }
+      if (first.empty() || name < first) first = name;
+    }
+    if (first.empty()) continue;
+    best = version;
+    found = version_name + "/" + first;
+  }
+  if (!best) return std::nullopt;
+  return found;
+}
+
 std::optional<fs::path> release_file(const fs::path& releases, std::string_view version,
                                      std::string_view file) {
   if (releases.empty() || !folder_version(version) || !plain_file_name(file)) return std::nullopt;

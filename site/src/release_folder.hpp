@@ -31,6 +31,17 @@ std::optional<std::string> build_update_manifest(const std::filesystem::path& re
                                                  std::string_view current_version,
                                                  std::string_view arch);
 
+// "/download/<platform>" names: "linux", "windows", "apple-silicon", "mac-intel".
+bool known_download_platform(std::string_view platform);
+// People's name for a download platform: "Linux", "Windows", "macOS (Apple silicon)", ….
+std::string_view download_platform_name(std::string_view platform);
+
+// "<version>/<file>" of the newest installer for `platform`: a file named
+// "notewell-<version>-<platform>.<extension>" in a release (not pre-release) folder; the
+// first such name in byte order when a folder holds several. Nothing when no release has one.
+std::optional<std::string> newest_download(const std::filesystem::path& releases,
+                                           std::string_view platform);
+
 // The file /releases/<version>/<file> names, if it is a regular file inside `releases`:
 // `version` must be a version folder and `file` a plain file name; nothing that leaves the
 // folder, by ".." or by a symbolic link, is ever returned.

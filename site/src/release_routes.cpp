@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "pages.hpp"
 #include "release_folder.hpp"
 
 namespace notewell::site {
@@ -51,11 +52,35 @@ void release_archive(const SiteContext& context, const httplib::Request& request
       });
 }
 
+void download(const SiteContext& context, const httplib::Request& request,
+              httplib::Response& response) {
+  const std::string platform = request.matches[1].str();
+  response.set_header("Cache-Control", "no-cache");
+  if (const auto file = newest_download(context.config.releases_dir, platform)) {
+    response.set_redirect(context.public_url.text() + "/releases/" + *file, 302);
+    return;
+  }
+  const std::string_view name = download_platform_name(platform);
+  const std::string heading =
+      name.empty() ? "No such download" : "No " + std::string(name) + " build yet";
+  response.status = 404;
+  response.set_header("Content-Security-Policy", kPageCsp);
+  response.set_content(notice_page(heading,
+                                   name.empty() ? "There is no download by that name."
+                                                : "Notewell has no build for " + std::string(name) +
+                                                      " yet. Notewell also runs in the browser.",
+                                   "/", "Back to Notewell"),
+                       "text/html; charset=utf-8");
+}
+
 }  // namespace
 
 void add_release_routes(httplib::Server& server, const SiteContext& context) {
   server.Get(R"(/version/([^/]+)/([^/]+))", [&context](const auto& request, auto& response) {
     update_manifest(context, request, response);
+  });
+  server.Get(R"(/download/([^/]+))", [&context](const auto& request, auto& response) {
+    download(context, request, response);
   });
   server.Get(R"(/releases/([^/]+)/([^/]+))", [&context](const auto& request, auto& response) {
     release_archive(context, request, response);

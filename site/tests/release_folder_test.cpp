@@ -42,6 +42,12 @@ class ReleaseFolderTest : public ::testing::Test {
     publish("v0.30.0", true, true);  // not a version folder name
     write(root_ / "0.99.0", "a file, not a folder");
     write(outside() / "secret.txt", "outside");
+    write(root_ / "0.17.6" / "notewell-0.17.6-linux.deb", "deb");
+    write(root_ / "0.18.0" / "notewell-0.18.0-linux.deb", "deb");
+    write(root_ / "0.18.0" / "notewell-0.18.0-linux.AppImage", "appimage");
+    write(root_ / "0.18.0" / "notewell-0.18.0-linux.AppImage.minisig", "sig");
+    write(root_ / "0.19.0" / "notewell-0.19.0-windows.msi", "msi");
+    write(root_ / "0.21.0-beta.1" / "notewell-0.21.0-beta.1-linux.deb", "beta");
   }
   void TearDown() override {
     fs::remove_all(root_);
@@ -107,6 +113,15 @@ TEST_F(ReleaseFolderTest, OffersNothingWithoutANewerCompleteReleaseForThatPlatfo
   EXPECT_FALSE(build_update_manifest(root_ / "missing", kSite, "linux", "0.1.0", "x86_64"));
 }
 
+TEST_F(ReleaseFolderTest, DownloadIsTheNewestReleasedInstallerOfThatPlatform) {
+  EXPECT_EQ(newest_download(root_, "linux"), "0.18.0/notewell-0.18.0-linux.AppImage");
+  EXPECT_EQ(newest_download(root_, "windows"), "0.19.0/notewell-0.19.0-windows.msi");
+  EXPECT_EQ(newest_download(root_, "apple-silicon"), std::nullopt);
+  EXPECT_EQ(newest_download(root_, "mac-intel"), std::nullopt);
+  EXPECT_EQ(newest_download(root_, "freebsd"), std::nullopt);
+  EXPECT_EQ(newest_download(root_, ""), std::nullopt);
+}
+
 TEST_F(ReleaseFolderTest, ServesOnlyPlainFilesInsideVersionFolders) {
   fs::create_symlink(outside() / "secret.txt", root_ / "0.18.0" / "link.txt");
   fs::create_directory_symlink(outside(), root_ / "0.40.0");
@@ -157,6 +172,16 @@ TEST_F(ReleaseFolderTest, ServerAnswersVersionAndServesTheArchive) {
   EXPECT_EQ(client.Get("/version/linux/0.17.6")->status, 204);
   EXPECT_EQ(client.Get("/releases/0.18.0/..%2F..%2F0.17.6%2Fnotes.md")->status, 404);
   EXPECT_EQ(client.Get("/releases/0.18.0/missing.tar.gz")->status, 404);
+
+  const auto linux_download = client.Get("/download/linux");
+  ASSERT_TRUE(linux_download);
+  EXPECT_EQ(linux_download->status, 302);
+  EXPECT_EQ(linux_download->get_header_value("Location"),
+            server.base_url() + "/releases/0.18.0/notewell-0.18.0-linux.AppImage");
+  const auto mac = client.Get("/download/mac-intel");
+  ASSERT_TRUE(mac);
+  EXPECT_EQ(mac->status, 404);
+  EXPECT_NE(mac->body.find("No macOS (Intel) build yet"), std::string::npos) << mac->body;
 
   server.stop();
   thread.join();
