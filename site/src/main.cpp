@@ -13,6 +13,7 @@
 #include "crypto.hpp"
 #include "site_config.hpp"
 #include "site_server.hpp"
+#include "ui_documents.hpp"
 
 namespace {
 
@@ -84,6 +85,14 @@ int main(int argc, char** argv) {
       std::cerr << "notewell-site: no " << provider_name(provider)
                 << " client id; its sign-in is switched off\n";
     }
+  }
+  if (!config.ui_dir.empty()) {
+    auto documents = UiDocuments::load(config.ui_dir, config, error);
+    if (!documents) {
+      std::cerr << "notewell-site: " << error << "\n";
+      return 1;
+    }
+    context.ui = std::make_shared<const UiDocuments>(std::move(*documents));
   }
   context.config = std::move(config);
 

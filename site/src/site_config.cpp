@@ -26,6 +26,9 @@ const std::map<std::string_view, std::string_view>& valued_options() {
       {"--port", "NOTEWELL_SITE_PORT"},
       {"--public-url", "PUBLIC_SITE_URL"},
       {"--releases", "NOTEWELL_RELEASES_DIR"},
+      {"--ui", "NOTEWELL_UI_DIR"},
+      {"--maker-profile-url", "MAKER_PROFILE_URL"},
+      {"--source-repository-url", "SOURCE_REPOSITORY_URL"},
       {"--github-client-id", "NOTEWELL_GITHUB_CLIENT_ID"},
       {"--gitlab-client-id", "NOTEWELL_GITLAB_CLIENT_ID"},
       {"--github-web-url", "GITHUB_WEB_URL"},
@@ -83,6 +86,16 @@ ConfigResult parse_site_config(const std::vector<std::string_view>& arguments,
     config.*url.field = *parsed;
   }
   config.releases_dir = setting("--releases").value_or("");
+  config.ui_dir = setting("--ui").value_or("");
+  for (const auto& [option, field] :
+       {std::pair{"--maker-profile-url", &SiteConfig::maker_profile_url},
+        std::pair{"--source-repository-url", &SiteConfig::source_repository_url}}) {
+    const auto value = setting(option);
+    if (value && !parse_base_url(*value)) {
+      return {std::nullopt, std::string(option) + " must be an http(s) address"};
+    }
+    config.*field = value.value_or("");
+  }
   config.github.client_id = setting("--github-client-id").value_or("");
   config.gitlab.client_id = setting("--gitlab-client-id").value_or("");
   config.github.client_secret = env("NOTEWELL_GITHUB_CLIENT_SECRET").value_or("");
@@ -97,13 +110,17 @@ ConfigResult parse_site_config(const std::vector<std::string_view>& arguments,
 std::string site_usage_text() {
   return R"(Usage: notewell-site [options]
 
-The Notewell website: OAuth sign-in with GitHub and GitLab and GitLab token refresh.
+The Notewell website: OAuth sign-in with GitHub and GitLab, GitLab token refresh,
+update manifests, downloads and the UI's documents for browsers.
 
 Options (each also read from the environment variable in brackets):
   --host H              address to listen on [NOTEWELL_SITE_HOST] (127.0.0.1)
   --port N              port, 0 for a free one [NOTEWELL_SITE_PORT] (8080)
   --public-url URL      the site's public address [PUBLIC_SITE_URL] (the listening address)
   --releases DIR        release folder [NOTEWELL_RELEASES_DIR]
+  --ui DIR              the UI build served in browser mode [NOTEWELL_UI_DIR]
+  --maker-profile-url URL      [MAKER_PROFILE_URL] (optional landing-page link)
+  --source-repository-url URL  [SOURCE_REPOSITORY_URL] (optional landing-page link)
   --github-client-id ID [NOTEWELL_GITHUB_CLIENT_ID]
   --gitlab-client-id ID [NOTEWELL_GITLAB_CLIENT_ID]
   --github-web-url URL  GitHub's authorisation pages [GITHUB_WEB_URL] (https://github.com)

@@ -28,6 +28,11 @@ struct SiteConfig {
   OauthClient github;
   OauthClient gitlab;
   std::string releases_dir;
+  // The UI build served in browser mode; empty: none.
+  std::string ui_dir;
+  // Optional links of the landing page, handed to the UI through /config.js.
+  std::string maker_profile_url;
+  std::string source_repository_url;
   // Empty: the process makes up a key of its own (one instance only).
   std::string cookie_key;
   // Origins allowed to call the token refresh besides the site's own: the desktop app's

@@ -4,6 +4,7 @@
 
 #include "auth_routes.hpp"
 #include "release_routes.hpp"
+#include "ui_routes.hpp"
 
 namespace notewell::site {
 
@@ -47,6 +48,7 @@ bool SiteServer::run(SiteContext context) {
   });
   add_auth_routes(*server_, context_);
   add_release_routes(*server_, context_);
+  add_ui_routes(*server_, context_);
   return server_->listen_after_bind();
 }
 
