@@ -39,6 +39,8 @@ TEST(UiDocuments, PolicyAllowsTheDocumentsScriptsAndTheProvidersButNoFraming) {
   EXPECT_NE(csp.find("script-src 'self' 'sha256-abc='; "), std::string::npos) << csp;
   EXPECT_NE(csp.find("connect-src 'self' https: http://127.0.0.1:9;"), std::string::npos) << csp;
   EXPECT_NE(csp.find("frame-ancestors 'none'"), std::string::npos);
+  EXPECT_NE(csp.find("worker-src 'self' blob:;"), std::string::npos)
+      << "the logo animation's worker";
   EXPECT_EQ(csp.find("http://127.0.0.1:9 http://127.0.0.1:9"), std::string::npos) << "once";
   const std::string public_csp = ui_document_csp(SiteConfig{}, {});
   EXPECT_NE(public_csp.find("connect-src 'self' https:;"), std::string::npos) << public_csp;
