@@ -19,13 +19,19 @@ const floorPath = '/bench-floor';
 const root = process.env.NOTEWELL_UI_BUILD;
 if (!root) throw new Error('NOTEWELL_UI_BUILD names the built UI folder');
 
-// Runs in the page before its own scripts: once every card is in the document (and the
-// loading screen gone), the end of the next painted frame is stored in window.__painted,
-// in milliseconds since navigation began.
+// Runs in the page before its own scripts: once the columns hold every item and each
+// non-empty column draws its cards (and the loading screen is gone), the end of the next
+// painted frame is stored in window.__painted, in milliseconds since navigation began.
 function paintProbe(count) {
-  const ready = () =>
-    document.querySelectorAll('section[data-column] [data-card]').length >= count &&
-    !document.querySelector('[data-loading-screen]');
+  const ready = () => {
+    if (document.querySelector('[data-loading-screen]')) return false;
+    const columns = [...document.querySelectorAll('section[data-column]')];
+    const held = columns.reduce((sum, column) => sum + Number(column.dataset.count), 0);
+    return (
+      held >= count &&
+      columns.every((column) => column.dataset.count === '0' || column.querySelector('[data-card]'))
+    );
+  };
   const frame = () => {
     if (!ready()) {
       requestAnimationFrame(frame);
@@ -91,11 +97,23 @@ async function firstPaint(browser, address, count) {
   return { context, page, painted };
 }
 
-/** The page as it stands, without its scripts: the same markup and styles, nothing to run. */
+/**
+ * The page as it stands, without its scripts: the same markup and styles, nothing to run.
+ * The app draws only the cards near the view; the copy holds every one, by repeating the
+ * drawn cards of each column up to its count in place of the spacers.
+ */
 function staticCopy(page) {
   return page.evaluate(() => {
     const copy = document.documentElement.cloneNode(true);
     for (const node of copy.querySelectorAll('script, link[rel="modulepreload"]')) node.remove();
+    for (const list of copy.querySelectorAll('section[data-column] > .list')) {
+      const count = Number(list.parentElement.dataset.count);
+      const entries = [...list.querySelectorAll(':scope > [data-entry-id]')];
+      for (const spacer of list.querySelectorAll(':scope > .spacer')) spacer.remove();
+      for (let index = entries.length; index < count && entries.length > 0; index += 1) {
+        list.append(entries[index % entries.length].cloneNode(true));
+      }
+    }
     return `<!doctype html>\n${copy.outerHTML}`;
   });
 }

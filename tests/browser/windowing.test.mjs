@@ -1,0 +1,151 @@
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, describe, test } from 'node:test';
+import { startSuiteServers } from './lib/suiteServers.mjs';
+
+const hook = { timeout: 60_000 };
+const timeout = 60_000;
+const ada = { login: 'ada', name: 'Ada Lovelace', avatar_url: '' };
+const webUrl = 'http://127.0.0.1:9';
+const count = 1000;
+
+// Newest first, all unread (nothing stored yet): one column of 1,000. Titles of three
+// lengths give cards of different heights.
+const threads = Array.from({ length: count }, (_, index) => ({
+  id: String(100_000 + index),
+  unread: true,
+  reason: 'ci_activity',
+  updated_at: new Date(Date.now() - (index + 1) * 60_000).toISOString(),
+  subject: {
+    title: `Run ${index} ${'of a workflow that failed on a long branch name '.repeat(index % 3)}`,
+    url: null,
+    type: 'CheckSuite',
+  },
+  repository: {
+    id: 1,
+    full_name: 'ada/engine',
+    html_url: `${webUrl}/ada/engine`,
+    private: false,
+    owner: { login: 'ada', avatar_url: '', type: 'User' },
+  },
+}));
+const first = '100000';
+const second = '100001';
+const last = String(100_000 + count - 1);
+const unreadList = 'section[data-column="Unread"] > .list';
+
+describe('long lists draw only the cards near their view', () => {
+  let ui;
+  let browser;
+  let context;
+  let page;
+  let servers;
+
+  before(async () => {
+    servers = await startSuiteServers({
+      github: { usersByToken: { 'e2e-token': ada }, threads },
+      webUrl,
+    });
+    ({ ui, browser } = servers);
+  }, hook);
+
+  after(() => servers?.close(), hook);
+
+  beforeEach(async () => {
+    await context?.close();
+    context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
+    context.setDefaultTimeout(20_000);
+    page = await context.newPage();
+  }, hook);
+
+  async function open(viewMode) {
+    await page.goto(`${ui.url}/tray`);
+    await page.evaluate(
+      (stored) => {
+        localStorage.setItem('github-user', JSON.stringify({ name: 'Ada', login: 'ada' }));
+        localStorage.setItem('github-access-token', JSON.stringify('e2e-token'));
+        localStorage.setItem('settings', JSON.stringify(stored));
+      },
+      { viewMode, notificationNumber: 50 },
+    );
+    await page.goto(`${ui.url}/dashboard`);
+    await page.locator('[data-loading-screen]').waitFor({ state: 'detached' });
+  }
+
+  const card = (id) => page.locator(`[data-item-id="${id}"] > [data-card]`);
+  const drawnCards = () => page.locator('[data-card]').count();
+
+  /** Scrolls an element to its end, again while the end moves as cards are measured. */
+  async function scrollToEnd(selector) {
+    await page.waitForFunction(
+      (target) => {
+        const element = document.querySelector(target);
+        const end = element.scrollHeight - element.clientHeight;
+        if (Math.abs(element.scrollTop - end) <= 1) return true;
+        element.scrollTop = end;
+        return false;
+      },
+      selector,
+      { polling: 100 },
+    );
+  }
+
+  async function assertInView(locator, scroller) {
+    await locator.waitFor();
+    const box = await locator.boundingBox();
+    const view = await page.locator(scroller).boundingBox();
+    assert.ok(box && view, 'both are on screen');
+    assert.ok(box.y >= view.y - 1 && box.y + box.height <= view.y + view.height + 1, 'in view');
+  }
+
+  const focusedId = (id) =>
+    page.waitForFunction(
+      (expected) => document.activeElement?.closest('[data-item-id]')?.dataset.itemId === expected,
+      id,
+    );
+
+  test(
+    'Kanban: a tenth of the cards are drawn, and the column scrolls to its last one',
+    { timeout },
+    async () => {
+      await open('Kanban');
+      await page.locator(`section[data-column="Unread"][data-count="${count}"]`).waitFor();
+      await card(first).waitFor();
+      const drawn = await drawnCards();
+      assert.ok(drawn > 5 && drawn < count / 10, `${drawn} cards drawn`);
+
+      await scrollToEnd(unreadList);
+      await assertInView(card(last), unreadList);
+      assert.ok((await drawnCards()) < count / 10);
+    },
+  );
+
+  test(
+    'a key move to a card that is not drawn scrolls it into view and focuses it',
+    { timeout },
+    async () => {
+      await open('Kanban');
+      await card(first).waitFor();
+      await page.keyboard.press('j');
+      await focusedId(first);
+      // Scrolled away, the focused card is no longer drawn; the keys go on from it.
+      await scrollToEnd(unreadList);
+      assert.equal(await card(second).count(), 0, 'the second card is not drawn');
+
+      await page.keyboard.press('j');
+      await focusedId(second);
+      await assertInView(card(second), unreadList);
+    },
+  );
+
+  test('List and Kanban (vertical): the page scrolls to the last card', { timeout }, async () => {
+    for (const viewMode of ['List', 'Kanban (vertical)']) {
+      await open(viewMode);
+      await card(first).waitFor();
+      const drawn = await drawnCards();
+      assert.ok(drawn < count / 10, `${viewMode}: ${drawn} cards drawn`);
+      const viewport = '.body .viewport';
+      await scrollToEnd(viewport);
+      await assertInView(card(last), viewport);
+    }
+  });
+});

@@ -1,0 +1,176 @@
+// Draws only the entries of a long list that are near the visible part of its scroller:
+// the list's own box when it scrolls by itself, else the nearest scrolling ancestor.
+import { tick, untrack } from 'svelte';
+import {
+  listWindow,
+  offsetOf,
+  wholeList,
+  type ListGeometry,
+  type ListWindow,
+  type View,
+} from './listWindow';
+import { addRevealer } from './revealCard';
+
+/** Lists up to this long are drawn whole. */
+export const WINDOW_FROM = 60;
+/** Entries are drawn this far beyond either edge of the visible part. */
+const OVERSCAN_PX = 1200;
+/** Drawn before the list's place is known. */
+const FIRST_ENTRIES = 20;
+const FALLBACK_HEIGHT_PX = 120;
+
+function scrollingAncestor(element: HTMLElement): HTMLElement {
+  for (let at = element.parentElement; at; at = at.parentElement) {
+    const { overflowY } = getComputedStyle(at);
+    if (overflowY === 'auto' || overflowY === 'scroll') return at;
+  }
+  return document.scrollingElement instanceof HTMLElement
+    ? document.scrollingElement
+    : document.documentElement;
+}
+
+const sameWindow = (a: ListWindow, b: ListWindow) =>
+  a.start === b.start && a.end === b.end && a.before === b.before && a.after === b.after;
+
+export class WindowedList {
+  range: ListWindow = $state({ start: 0, end: FIRST_ENTRIES, before: 0, after: 0 });
+  /** True while the drawn part changes only because the view moved: nothing slides then. */
+  shifting = false;
+  /** While true the drawn part stays as it is (a drag holds an entry in place). */
+  frozen = false;
+
+  readonly #ids: () => readonly string[];
+  // Plain maps: a measurement changes the drawn part through update(), not by itself.
+  // eslint-disable-next-line svelte/prefer-svelte-reactivity
+  readonly #heights = new Map<string, number>();
+  // eslint-disable-next-line svelte/prefer-svelte-reactivity
+  readonly #measured = new Map<Element, string>();
+  #list: HTMLElement | undefined;
+  #scroller: HTMLElement | undefined;
+  #gap = 0;
+  #padding = 0;
+  #observer: ResizeObserver | undefined;
+
+  constructor(ids: () => readonly string[]) {
+    this.#ids = ids;
+  }
+
+  get windowed(): boolean {
+    return this.#ids().length > WINDOW_FROM;
+  }
+
+  /**
+   * Follows `list`, scrolled by itself (`ownScroll`) or by an ancestor. Returns the
+   * cleanup.
+   */
+  attach(list: HTMLElement, ownScroll: boolean): () => void {
+    const style = getComputedStyle(list);
+    this.#gap = parseFloat(style.rowGap) || 0;
+    this.#padding = parseFloat(style.paddingTop) || 0;
+    const scroller = ownScroll ? list : scrollingAncestor(list);
+    this.#list = list;
+    this.#scroller = scroller;
+    const onScroll = () => this.update('view');
+    scroller.addEventListener('scroll', onScroll, { passive: true });
+    const observer = new ResizeObserver((records) => this.#resized(records));
+    observer.observe(scroller);
+    for (const element of this.#measured.keys()) observer.observe(element);
+    this.#observer = observer;
+    const removeRevealer = addRevealer((id) => this.reveal(id));
+    this.update('items');
+    return () => {
+      scroller.removeEventListener('scroll', onScroll);
+      observer.disconnect();
+      removeRevealer();
+      this.#observer = undefined;
+      this.#list = undefined;
+      this.#scroller = undefined;
+    };
+  }
+
+  /** Attachment for a drawn entry: its height stands for it while it is not drawn. */
+  measure(id: string): (element: Element) => () => void {
+    return (element) => {
+      this.#measured.set(element, id);
+      this.#observer?.observe(element);
+      return () => {
+        this.#measured.delete(element);
+        this.#observer?.unobserve(element);
+      };
+    };
+  }
+
+  /** Works out the drawn part again; `cause` "view" when only the view or sizes changed. */
+  update(cause: 'view' | 'items'): void {
+    untrack(() => this.#update(cause));
+  }
+
+  #update(cause: 'view' | 'items'): void {
+    const ids = this.#ids();
+    let next: ListWindow;
+    if (ids.length <= WINDOW_FROM) next = wholeList(ids.length);
+    else if (this.frozen || !this.#list) return;
+    else next = listWindow(this.#geometry(ids), this.#view(), OVERSCAN_PX);
+    if (sameWindow(next, this.range)) return;
+    if (cause === 'view') {
+      this.shifting = true;
+      void tick().then(() => (this.shifting = false));
+    }
+    this.range = next;
+  }
+
+  /** Scrolls an undrawn entry to the middle of the view; false when this list lacks it. */
+  reveal(id: string): boolean {
+    return untrack(() => this.#reveal(id));
+  }
+
+  #reveal(id: string): boolean {
+    const ids = this.#ids();
+    const index = ids.indexOf(id);
+    if (index < 0 || !this.#scroller || !this.windowed) return false;
+    if (index >= this.range.start && index < this.range.end) return true;
+    const place = offsetOf(this.#geometry(ids), index);
+    const view = this.#view();
+    const by = (place.top + place.bottom) / 2 - (view.top + view.bottom) / 2;
+    this.#scroller.scrollTop += by;
+    this.update('view');
+    return true;
+  }
+
+  #geometry(ids: readonly string[]): ListGeometry {
+    return { ids, heights: this.#heights, gap: this.#gap, fallbackHeight: FALLBACK_HEIGHT_PX };
+  }
+
+  /** The scroller's visible box, from the top of the list's first entry. */
+  #view(): View {
+    const list = this.#list;
+    const scroller = this.#scroller;
+    if (!list || !scroller) return { top: 0, bottom: 0 };
+    if (scroller === list) {
+      const top = list.scrollTop - this.#padding;
+      return { top, bottom: top + list.clientHeight };
+    }
+    const first = list.getBoundingClientRect().top + this.#padding;
+    const box =
+      scroller === document.scrollingElement
+        ? { top: 0, bottom: window.innerHeight }
+        : scroller.getBoundingClientRect();
+    return { top: box.top - first, bottom: box.bottom - first };
+  }
+
+  #resized(records: ResizeObserverEntry[]) {
+    let changed = false;
+    for (const record of records) {
+      if (record.target === this.#scroller) {
+        changed = true;
+        continue;
+      }
+      const id = this.#measured.get(record.target);
+      const height = record.borderBoxSize[0]?.blockSize ?? record.contentRect.height;
+      if (id === undefined || height === 0 || this.#heights.get(id) === height) continue;
+      this.#heights.set(id, height);
+      changed = true;
+    }
+    if (changed) this.update('view');
+  }
+}
