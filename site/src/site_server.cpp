@@ -10,6 +10,9 @@ namespace notewell::site {
 
 SiteServer::SiteServer(AccessLog access_log)
     : server_(std::make_unique<httplib::Server>()), access_log_(std::move(access_log)) {
+  // A callback waits on the provider for up to 15 s: enough workers that slow providers
+  // do not hold up documents and health checks.
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server_->set_payload_max_length(kMaxRequestBody);
   server_->set_read_timeout(10, 0);
   server_->set_write_timeout(10, 0);
