@@ -137,6 +137,42 @@ describe('long lists draw only the cards near their view', () => {
     },
   );
 
+  test(
+    'a card dragged out of a scrolled column lands in Pinned, and the column keeps its place',
+    { timeout },
+    async () => {
+      await open('Kanban');
+      await card(first).waitFor();
+      await page.locator(unreadList).evaluate((list) => (list.scrollTop = 20_000));
+      // The card under the middle of the column: drawn only because the column scrolled there.
+      const listBox = await page.locator(unreadList).boundingBox();
+      const id = await page.evaluate(
+        ({ x, y }) => document.elementFromPoint(x, y)?.closest('[data-entry-id]')?.dataset.entryId,
+        { x: listBox.x + listBox.width / 2, y: listBox.y + listBox.height / 2 },
+      );
+      assert.ok(id && Number(id) > 100_100, `a card far down the list (${id})`);
+      const grip = page.locator(`[data-entry-id="${id}"] .top`);
+      const from = await grip.boundingBox();
+      const to = await page.locator('section[data-column="Pinned"] > .list').boundingBox();
+      await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 15 });
+      await page.mouse.up();
+      await page.locator('section[data-column="Pinned"][data-count="1"]').waitFor();
+      await page.locator(`section[data-column="Unread"][data-count="${count - 1}"]`).waitFor();
+      await page.locator(`section[data-column="Pinned"] [data-entry-id="${id}"]`).waitFor();
+      // Back from the drag, the column is scrolled where it was, and stays there.
+      await page.locator(`${unreadList}:not(.unclipped)`).waitFor();
+      const settled = await page.locator(unreadList).evaluate(async (list) => {
+        for (let frame = 0; frame < 20; frame += 1) {
+          await new Promise((done) => requestAnimationFrame(done));
+        }
+        return list.scrollTop;
+      });
+      assert.ok(Math.abs(settled - 20_000) < 200, `scrolled to ${settled}`);
+    },
+  );
+
   test('List and Kanban (vertical): the page scrolls to the last card', { timeout }, async () => {
     for (const viewMode of ['List', 'Kanban (vertical)']) {
       await open(viewMode);

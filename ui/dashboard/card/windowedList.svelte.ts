@@ -50,6 +50,8 @@ export class WindowedList {
   #gap = 0;
   #padding = 0;
   #observer: ResizeObserver | undefined;
+  /** The view as last read, while the layout was up to date. */
+  #lastView: View | undefined;
 
   constructor(ids: () => readonly string[]) {
     this.#ids = ids;
@@ -74,6 +76,7 @@ export class WindowedList {
     scroller.addEventListener('scroll', onScroll, { passive: true });
     const observer = new ResizeObserver((records) => this.#resized(records));
     observer.observe(scroller);
+    if (scroller !== list) observer.observe(list);
     for (const element of this.#measured.keys()) observer.observe(element);
     this.#observer = observer;
     const removeRevealer = addRevealer((id) => this.reveal(id));
@@ -85,6 +88,7 @@ export class WindowedList {
       this.#observer = undefined;
       this.#list = undefined;
       this.#scroller = undefined;
+      this.#lastView = undefined;
     };
   }
 
@@ -100,7 +104,12 @@ export class WindowedList {
     };
   }
 
-  /** Works out the drawn part again; `cause` "view" when only the view or sizes changed. */
+  /**
+   * Works out the drawn part again; `cause` "view" when only the view or sizes changed.
+   * A change of items, which comes right after the page changed, goes by the view as last
+   * read: reading it afresh would make the browser lay the page out at once, and once
+   * more after the change this makes. The next scroll or resize corrects it.
+   */
   update(cause: 'view' | 'items'): void {
     untrack(() => this.#update(cause));
   }
@@ -110,7 +119,10 @@ export class WindowedList {
     let next: ListWindow;
     if (ids.length <= WINDOW_FROM) next = wholeList(ids.length);
     else if (this.frozen || !this.#list) return;
-    else next = listWindow(this.#geometry(ids), this.#view(), OVERSCAN_PX);
+    else {
+      const view = cause === 'items' && this.#lastView ? this.#lastView : this.#view();
+      next = listWindow(this.#geometry(ids), view, OVERSCAN_PX);
+    }
     if (sameWindow(next, this.range)) return;
     if (cause === 'view') {
       this.shifting = true;
@@ -146,22 +158,26 @@ export class WindowedList {
     const list = this.#list;
     const scroller = this.#scroller;
     if (!list || !scroller) return { top: 0, bottom: 0 };
+    let view: View;
     if (scroller === list) {
       const top = list.scrollTop - this.#padding;
-      return { top, bottom: top + list.clientHeight };
+      view = { top, bottom: top + list.clientHeight };
+    } else {
+      const first = list.getBoundingClientRect().top + this.#padding;
+      const box =
+        scroller === document.scrollingElement
+          ? { top: 0, bottom: window.innerHeight }
+          : scroller.getBoundingClientRect();
+      view = { top: box.top - first, bottom: box.bottom - first };
     }
-    const first = list.getBoundingClientRect().top + this.#padding;
-    const box =
-      scroller === document.scrollingElement
-        ? { top: 0, bottom: window.innerHeight }
-        : scroller.getBoundingClientRect();
-    return { top: box.top - first, bottom: box.bottom - first };
+    this.#lastView = view;
+    return view;
   }
 
   #resized(records: ResizeObserverEntry[]) {
     let changed = false;
     for (const record of records) {
-      if (record.target === this.#scroller) {
+      if (record.target === this.#scroller || record.target === this.#list) {
         changed = true;
         continue;
       }
