@@ -20,11 +20,14 @@ const root = process.env.NOTEWELL_UI_BUILD;
 if (!root) throw new Error('NOTEWELL_UI_BUILD names the built UI folder');
 
 // Runs in the page before its own scripts: once the columns hold every item and each
-// non-empty column draws its cards (and the loading screen is gone), the end of the next
-// painted frame is stored in window.__painted, in milliseconds since navigation began.
-function paintProbe(count) {
+// non-empty column draws its cards (the app draws only those near the view), or once all
+// `count` cards are in the document (the floor, whose document may paint before it is all
+// parsed), and the loading screen is gone, the end of the next painted frame is stored in
+// window.__painted, in milliseconds since navigation began.
+function paintProbe({ count, every }) {
   const ready = () => {
     if (document.querySelector('[data-loading-screen]')) return false;
+    if (every) return document.querySelectorAll('section[data-column] [data-card]').length >= count;
     const columns = [...document.querySelectorAll('section[data-column]')];
     const held = columns.reduce((sum, column) => sum + Number(column.dataset.count), 0);
     return (
@@ -85,10 +88,10 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-async function firstPaint(browser, address, count) {
+async function firstPaint(browser, address, count, every = false) {
   const context = await browser.newContext({ viewport });
   await context.addInitScript(signedIn, { user: { ...user, avatar: '' }, token });
-  await context.addInitScript(paintProbe, count);
+  await context.addInitScript(paintProbe, { count, every });
   await context.addInitScript(installPaintTimer);
   const page = await context.newPage();
   await page.goto(address);
@@ -177,29 +180,31 @@ async function main() {
   });
   const browser = await launchBrowser();
   const rows = [];
+  const loadLines = [];
   try {
     for (const count of sizes) {
       github.serve(benchThreads(count, webUrl));
       const appTimes = [];
       let actionTimes = [];
-      for (let load = 0; load < loads; load += 1) {
-        const { context, page, painted } = await firstPaint(browser, `${ui.url}/dashboard`, count);
-        appTimes.push(painted);
-        if (!floors.has(count)) floors.set(count, await staticCopy(page));
-        if (count === actionSize && load === loads - 1) actionTimes = await appActions(page);
-        await context.close();
-      }
       const floorTimes = [];
       let floorActionTimes = [];
+      // App and floor take turns, so that a change in the machine's load touches both alike.
       for (let load = 0; load < loads; load += 1) {
-        const address = `${ui.url}${floorPath}?n=${count}`;
-        const { context, page, painted } = await firstPaint(browser, address, count);
-        floorTimes.push(painted);
-        if (count === actionSize && load === loads - 1) floorActionTimes = await floorActions(page);
-        await context.close();
+        const last = count === actionSize && load === loads - 1;
+        const app = await firstPaint(browser, `${ui.url}/dashboard`, count);
+        appTimes.push(app.painted);
+        if (!floors.has(count)) floors.set(count, await staticCopy(app.page));
+        if (last) actionTimes = await appActions(app.page);
+        await app.context.close();
+        const floor = await firstPaint(browser, `${ui.url}${floorPath}?n=${count}`, count, true);
+        floorTimes.push(floor.painted);
+        if (last) floorActionTimes = await floorActions(floor.page);
+        await floor.context.close();
       }
       const app = median(appTimes);
       const floor = median(floorTimes);
+      const each = (times) => times.map((time) => time.toFixed(0)).join(' ');
+      loadLines.push(`N=${count}: app ${each(appTimes)}; floor ${each(floorTimes)}`);
       rows.push({
         what: `(a) navigation → columns painted, N=${count}`,
         app,
@@ -250,6 +255,7 @@ async function main() {
     console.log(`${row.what.padEnd(44)}${fixed(row.app)}${fixed(row.floor)}${ratio}  ${goal}`);
   }
   console.log('ratio: (a) app / floor; (b) app / 16 ms');
+  for (const line of loadLines) console.log(`each load, ${line}`);
 }
 
 await main();
