@@ -1,6 +1,8 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { setCurrentSession } from './session';
 import { fetchGithub } from './fetchGithub';
+import { clearRateLimitHolds, rateLimitedUntil } from './rateLimitHold';
+import { read } from './stores';
 import { installConfig, installFakeFetch } from './testing/fakeFetch';
 
 const signedIn = {
@@ -13,6 +15,8 @@ const signedIn = {
 beforeEach(() => installConfig());
 afterEach(() => {
   setCurrentSession(null);
+  clearRateLimitHolds();
+  vi.useRealTimers();
   vi.unstubAllGlobals();
 });
 
@@ -96,6 +100,34 @@ describe('fetchGithub result', () => {
       async () => new Response('{}', { status: 403, headers: { 'X-RateLimit-Remaining': '0' } }),
     );
     await expect(fetchGithub('user')).rejects.toMatchObject({ status: 403, rateLimited: true });
+  });
+
+  test('after a rate-limit answer nothing is sent to GitHub until its reset', async () => {
+    vi.useFakeTimers({ toFake: ['Date'], now: Date.parse('2024-05-01T10:00:00Z') });
+    const reset = Date.parse('2024-05-01T10:20:00Z');
+    const limited = () =>
+      new Response('{}', {
+        status: 403,
+        headers: { 'X-RateLimit-Remaining': '0', 'X-RateLimit-Reset': String(reset / 1000) },
+      });
+    const requests: string[] = [];
+    vi.stubGlobal('fetch', async (url: string) => {
+      requests.push(url);
+      return requests.length === 1 ? limited() : new Response('{}', { status: 200 });
+    });
+    await expect(fetchGithub('user')).rejects.toMatchObject({ status: 403 });
+    expect(read(rateLimitedUntil)).toBe(reset);
+    await expect(fetchGithub('notifications')).rejects.toMatchObject({
+      kind: 'held',
+      rateLimited: true,
+    });
+    vi.setSystemTime(reset - 1000);
+    await expect(fetchGithub('user')).rejects.toMatchObject({ kind: 'held' });
+    expect(requests).toHaveLength(1);
+    vi.setSystemTime(reset);
+    await expect(fetchGithub('user')).resolves.toEqual({});
+    expect(requests).toHaveLength(2);
+    expect(read(rateLimitedUntil)).toBeNull();
   });
 
   test('a request that never ends fails after 30 seconds and is aborted', async () => {

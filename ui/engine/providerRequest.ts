@@ -23,7 +23,9 @@ export type ProviderFailure =
   /** No complete answer within the deadline. */
   | 'timeout'
   /** An answer that is not the JSON it should be. */
-  | 'malformed';
+  | 'malformed'
+  /** Not sent: the provider's rate limit is spent until its reset. */
+  | 'held';
 
 /**
  * A failed provider request. For an HTTP status the message is that status in decimal
@@ -55,7 +57,9 @@ export function isProviderError(error: unknown): error is ProviderError {
 export function statusError(response: Response): ProviderError {
   const exhausted =
     response.status === 429 ||
-    (response.status === 403 && response.headers.get('x-ratelimit-remaining') === '0');
+    (response.status === 403 &&
+      (response.headers.get('x-ratelimit-remaining') === '0' ||
+        response.headers.has('retry-after')));
   return new ProviderError('status', { status: response.status, rateLimited: exhausted });
 }
 

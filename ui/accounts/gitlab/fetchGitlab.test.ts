@@ -4,6 +4,7 @@ import { memoryBackend, webStorageBackend } from '$engine/storageBackend';
 import { installConfig, installFakeFetch, type RecordedRequest } from '$engine/testing/fakeFetch';
 import { setCurrentSession } from '$engine/session';
 import { ProviderError } from '$engine/providerRequest';
+import { clearRateLimitHolds } from '$engine/rateLimitHold';
 import { fetchGitlab } from './fetchGitlab';
 import { GitlabRefreshError, refreshFailedMessage, refreshGitlabToken } from './refreshGitlabToken';
 
@@ -39,6 +40,7 @@ beforeEach(() => {
   useStorageBackend(texts);
 });
 afterEach(() => {
+  clearRateLimitHolds();
   vi.useRealTimers();
   vi.unstubAllGlobals();
   useStorageBackend(webStorageBackend);
@@ -336,5 +338,25 @@ describe('token refresh', () => {
     expect(requests[0]?.url).toBe(
       'http://site.test/auth/gitlab/refresh?refresh_token=r%26redirect%3Devil',
     );
+  });
+});
+
+describe('fetchGitlab rate limit', () => {
+  test('a 429 with Retry-After holds every GitLab request until then', async () => {
+    storeAll({ 'gitlab-pat': 'glpat-token' });
+    const requests: string[] = [];
+    vi.stubGlobal('fetch', async (url: string) => {
+      requests.push(url);
+      return requests.length === 1
+        ? new Response('Retry later', { status: 429, headers: { 'Retry-After': '120' } })
+        : new Response('[]', { status: 200 });
+    });
+    await expect(fetchGitlab('projects/1/events')).rejects.toMatchObject({ status: 429 });
+    await vi.advanceTimersByTimeAsync(119_000);
+    await expect(fetchGitlab('projects/2/events')).rejects.toMatchObject({ kind: 'held' });
+    expect(requests).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(1_000);
+    await expect(fetchGitlab('projects/2/events')).resolves.toEqual([]);
+    expect(requests).toHaveLength(2);
   });
 });

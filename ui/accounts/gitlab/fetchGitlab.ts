@@ -1,5 +1,6 @@
 import { config } from '$engine/config';
 import { readJson, sameOrigin, statusError, timedFetch } from '$engine/providerRequest';
+import { heldError, noteRateLimit } from '$engine/rateLimitHold';
 import { currentSession } from '$engine/session';
 import { storageKeys } from '$engine/storageKeys';
 import { storedCredential } from './gitlabCredentials';
@@ -44,7 +45,10 @@ export function gitlabUrl(path: string, domain?: string): string {
 
 async function readAnswer<T>(response: Response, method: string): Promise<T | undefined> {
   if (method === 'PATCH') return undefined;
-  if (!response.ok) throw statusError(response);
+  if (!response.ok) {
+    noteRateLimit('gitlab', response);
+    throw statusError(response);
+  }
   if (response.status !== 200) return undefined;
   return readJson<T>(response);
 }
@@ -63,6 +67,8 @@ export async function fetchGitlab<T = unknown>(
   const instance = instanceUrl(options.domain);
   const address = gitlabUrl(path, instance);
   const method = options.method ?? 'GET';
+  const held = heldError('gitlab');
+  if (held) throw held;
   const init: RequestInit = { method };
   if (sameOrigin(address, instance)) {
     let token = chooseToken(options);

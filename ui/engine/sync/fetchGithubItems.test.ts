@@ -14,9 +14,10 @@ import type { GithubThread } from '../github/githubTypes';
 import type { ItemStatus, NotificationNumber, RepoFilter, SavedNotification } from '../types';
 import { item } from '../filters/fixtures/items';
 import { fetchGithubItems } from './fetchGithubItems';
-import { firstPage, secondPage, workflowThread } from './fixtures/fakeProviders';
+import { firstPage, githubApi, secondPage, workflowThread } from './fixtures/fakeProviders';
 import { setUpSync, tearDownSync, type SyncWorld } from './fixtures/syncSetup';
 import { halfStates } from './halfState';
+import { sendWithoutWaiting } from '../sendWithoutWaiting';
 import { gatherSyncInputs, type SyncRun } from './syncInputs';
 
 const current = { isCurrent: () => true };
@@ -318,5 +319,107 @@ describe('fetchGithubItems', () => {
     setCurrentSession(null);
     expect(await sync()).toEqual({ candidates: [] });
     expect(world.providers.requests).toEqual([]);
+  });
+
+  describe('an unchanged thread list', () => {
+    const lastModified = 'Wed, 01 May 2024 12:00:00 GMT';
+    const listed = () => [thread(), workflowThread('ci', '2024-05-01T11:00:00Z')];
+    let pollInterval: string;
+    let clock: number;
+
+    /** GitHub's list: 304 when asked with the Last-Modified it gave. */
+    function conditionalList(url = firstPage()) {
+      world.providers.answerWith(url, (headers) => {
+        const answerHeaders = { 'Last-Modified': lastModified, 'X-Poll-Interval': pollInterval };
+        return headers['If-Modified-Since'] === lastModified
+          ? { status: 304, headers: answerHeaders }
+          : { status: 200, body: listed(), headers: answerHeaders };
+      });
+    }
+    const asked = () =>
+      world.providers.gets(`${githubApi}notifications`).map((request) => ({
+        url: request.url,
+        since: request.headers['If-Modified-Since'],
+      }));
+    const later = (seconds: number) => (clock += seconds * 1000);
+
+    beforeEach(() => {
+      pollInterval = '60';
+      clock = Date.parse('2024-05-01T12:00:00Z');
+      vi.spyOn(Date, 'now').mockImplementation(() => clock);
+      world.providers.answer(issueUrl, issue({ created_at: secondsBefore(60), comments: 0 }));
+      conditionalList();
+    });
+
+    it('is asked for with If-Modified-Since and keeps the items as they were on a 304', async () => {
+      await sync();
+      const shown = read(githubNotifications);
+      expect(shown).toHaveLength(2);
+      githubNotifications.update((items) => items.map((entry) => ({ ...entry, status: 'pinned' })));
+      const decided = read(githubNotifications);
+      const lookups = world.providers.requests.length;
+
+      later(61);
+      expect(await sync()).toEqual({ candidates: [] });
+      expect(read(githubNotifications)).toBe(decided);
+      expect(world.providers.requests).toHaveLength(lookups + 1);
+      expect(asked().map((request) => request.since)).toEqual([undefined, lastModified]);
+    });
+
+    it.each<[string, () => void]>([
+      ['a refetch', () => (halfStates.github.rebuild = true)],
+      [
+        'a changed notification number',
+        () => settings.update((s) => ({ ...s, notificationNumber: 25 })),
+      ],
+      [
+        'a changed token',
+        () =>
+          setCurrentSession({
+            githubUser: { name: 'Mona', login: 'mona', avatar: 'https://avatars.test/mona' },
+            githubAccessToken: 'another-token',
+          }),
+      ],
+      [
+        'a sign-out and a new sign-in',
+        () => {
+          setCurrentSession(null);
+          sendWithoutWaiting(sync());
+          setCurrentSession({
+            githubUser: { name: 'Mona', login: 'mona', avatar: 'https://avatars.test/mona' },
+            githubAccessToken: 'github-token',
+          });
+        },
+      ],
+    ])('is asked for whole after %s', async (_case, change) => {
+      conditionalList(firstPage(25));
+      await sync();
+      change();
+      later(61);
+      await sync();
+      expect(asked().at(-1)?.since).toBeUndefined();
+    });
+
+    it('is not asked for again before the poll interval has passed', async () => {
+      pollInterval = '300';
+      await sync();
+      later(61);
+      await sync();
+      expect(asked()).toHaveLength(1);
+      later(240);
+      await sync();
+      expect(asked()).toHaveLength(2);
+    });
+
+    it.each([
+      ['a poll interval that is no number', 'soon'],
+      ['a poll interval beyond an hour is cut to one', '999999'],
+    ])('%s', async (_case, value) => {
+      pollInterval = value;
+      await sync();
+      later(value === 'soon' ? 1 : 3601);
+      await sync();
+      expect(asked()).toHaveLength(2);
+    });
   });
 });

@@ -13,7 +13,7 @@ import {
   snapshotStatuses,
   type StatusSnapshot,
 } from './decisions';
-import { changedThreads, fetchThreadList } from './githubThreads';
+import { changedThreads, fetchThreadList, forgetThreadList } from './githubThreads';
 import { halfStates } from './halfState';
 import { applyStatusRules, isMuted, mergeBuilt } from './statusRules';
 import { failureMessage, isPrivateRepositoryRefusal } from './syncErrors';
@@ -57,14 +57,17 @@ function mergeIntoStore({ built, failedIds, rebuild, before }: Merge): void {
 }
 
 /**
- * The GitHub half of a sync: rebuilds the new and changed threads, merges them into
- * `githubNotifications` and gives the candidates for a native notification. One thread that
- * fails keeps what it had and is tried again next time; the others are merged. A failing
- * thread list leaves the store as it was.
+ * The GitHub half of a sync: rebuilds the new and changed threads (none when the list is
+ * unchanged), merges them into `githubNotifications` and gives the candidates for a native
+ * notification. One thread that fails keeps what it had and is tried again next time; the
+ * others are merged. A failing thread list leaves the store as it was.
  */
 export async function fetchGithubItems(run: SyncRun, inputs: SyncInputs): Promise<HalfResult> {
   const github = inputs.github;
-  if (!github) return { candidates: [] };
+  if (!github) {
+    forgetThreadList();
+    return { candidates: [] };
+  }
   const state = halfStates.github;
   const stored = storedItems(savedItemsKeys.github);
   const current = read(githubNotifications);
@@ -73,7 +76,7 @@ export async function fetchGithubItems(run: SyncRun, inputs: SyncInputs): Promis
 
   let threads: GithubThread[];
   try {
-    threads = await fetchThreadList(inputs.settings.notificationNumber);
+    threads = await fetchThreadList(inputs.settings.notificationNumber, !rebuild);
   } catch (error) {
     if (run.isCurrent()) console.error(error);
     return { candidates: [], failure: failureMessage('GitHub', error) };

@@ -1,5 +1,6 @@
-import { fetchGithub } from '../fetchGithub';
+import { fetchGithubList } from '../fetchGithub';
 import { ProviderError } from '../providerRequest';
+import { currentSession } from '../session';
 import type { GithubThread } from '../github/githubTypes';
 import type { NotificationItem } from '../types';
 
@@ -36,19 +37,98 @@ export function isReadableThread(value: unknown): value is GithubThread {
   );
 }
 
-async function fetchThreadPage(path: string): Promise<GithubThread[]> {
-  const page = await fetchGithub<unknown>(path, { noCache: true });
-  if (page === undefined) return [];
-  if (!Array.isArray(page)) throw new ProviderError('malformed');
-  return page.filter(isReadableThread);
+interface ListPage {
+  /** The answer's `Last-Modified`, sent back as `If-Modified-Since`. */
+  lastModified: string | undefined;
+  threads: GithubThread[];
 }
 
-/** The latest threads, read ones included, never from the HTTP cache. */
-export async function fetchThreadList(notificationNumber: number): Promise<GithubThread[]> {
-  const [first = [], second = []] = await Promise.all(
-    threadListPaths(notificationNumber).map(fetchThreadPage),
-  );
+/**
+ * The last thread list answer, for the next sync's conditional request. Kept in memory only:
+ * a restart begins with an empty board, which a 304 could not fill.
+ */
+interface ListMemory {
+  /** The notification number and token the list was asked with; any change asks anew. */
+  key: string;
+  pages: Map<string, ListPage>;
+  /** Before this time (ms since the epoch) GitHub asks not to be polled again. */
+  pollAfter: number;
+}
+
+let memory: ListMemory | undefined;
+
+// A poll interval beyond this is not believed.
+const longestPollIntervalS = 3600;
+
+/** The next sync asks for the whole list (a sign-out, tests). */
+export function forgetThreadList(): void {
+  memory = undefined;
+}
+
+function listKey(notificationNumber: number): string {
+  return `${notificationNumber} ${currentSession()?.githubAccessToken ?? ''}`;
+}
+
+/** A `Last-Modified` worth sending back: a date, short, with nothing a header cannot hold. */
+function readLastModified(value: string | null): string | undefined {
+  if (value === null || value.length > 64 || !/^[\x20-\x7e]+$/.test(value)) return undefined;
+  return Number.isNaN(Date.parse(value)) ? undefined : value;
+}
+
+function readPollInterval(value: string | null): number {
+  if (value === null || !/^\d{1,6}$/.test(value.trim())) return 0;
+  return Math.min(Number(value.trim()), longestPollIntervalS);
+}
+
+async function fetchThreadPage(
+  path: string,
+  remembered: ListPage | undefined,
+): Promise<{ page: ListPage; pollInterval: number }> {
+  const answer = await fetchGithubList(path, remembered?.lastModified);
+  const pollInterval = readPollInterval(answer.pollInterval);
+  if (answer.body === undefined && remembered) return { page: remembered, pollInterval };
+  if (!Array.isArray(answer.body)) throw new ProviderError('malformed');
+  const page = {
+    lastModified: readLastModified(answer.lastModified),
+    threads: answer.body.filter(isReadableThread),
+  };
+  return { page, pollInterval };
+}
+
+function joinPages(pages: readonly ListPage[], notificationNumber: number): GithubThread[] {
+  const [first = [], second = []] = pages.map((page) => page.threads);
   return [...first, ...second.slice(0, notificationNumber - githubPageSize)];
+}
+
+/**
+ * The latest threads, read ones included, never from the HTTP cache. A later sync (`again`)
+ * asks only whether the list changed since the last answer, and before GitHub's poll interval
+ * has passed does not ask at all: an unchanged list gives the threads of that answer.
+ */
+export async function fetchThreadList(
+  notificationNumber: number,
+  again = false,
+): Promise<GithubThread[]> {
+  const paths = threadListPaths(notificationNumber);
+  const key = listKey(notificationNumber);
+  const known = again && memory?.key === key ? memory : undefined;
+  const rememberedPages = paths.map((path) => known?.pages.get(path));
+  if (known && Date.now() < known.pollAfter && rememberedPages.every((page) => page)) {
+    return joinPages(rememberedPages as ListPage[], notificationNumber);
+  }
+  const answers = await Promise.all(
+    paths.map((path, index) => fetchThreadPage(path, rememberedPages[index])),
+  );
+  const pollInterval = Math.max(0, ...answers.map((answer) => answer.pollInterval));
+  memory = {
+    key,
+    pages: new Map(paths.map((path, index) => [path, answers[index]!.page])),
+    pollAfter: Date.now() + pollInterval * 1000,
+  };
+  return joinPages(
+    answers.map((answer) => answer.page),
+    notificationNumber,
+  );
 }
 
 /**

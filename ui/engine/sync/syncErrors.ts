@@ -32,6 +32,7 @@ export function failureMessage(provider: ProviderName, error: unknown): string {
     case 'malformed':
       return `${provider} sent an answer that could not be read. ${again}`;
     case 'status':
+    case 'held':
       break;
   }
   const status = error.status ?? 0;

@@ -1,10 +1,12 @@
 import { readonly, writable } from 'svelte/store';
 import { isDesktop, platform } from '../bridge';
+import { clearRateLimitHolds, releaseExpiredHolds } from '../rateLimitHold';
 import { sendWithoutWaiting } from '../sendWithoutWaiting';
 import { fetchError, githubNotifications, gitlabNotifications, loading, read } from '../stores';
 import { announceNewItems } from './announce';
 import { fetchGithubItems } from './fetchGithubItems';
 import { fetchGitlabItems, type GitlabItemsBuilder } from './fetchGitlabItems';
+import { forgetThreadList } from './githubThreads';
 import { requestRebuild, resetHalfStates } from './halfState';
 import { persistItemStores } from './persistItems';
 import { listenForRefetch } from './refetch';
@@ -76,6 +78,7 @@ export async function syncNow(): Promise<void> {
   running = true;
   syncedState.set(false);
   fetchError.set(null);
+  releaseExpiredHolds();
   const limit = deadline(syncDeadlineMs);
   try {
     const outcome = await Promise.race([
@@ -171,6 +174,8 @@ export function resetSyncLoop(): void {
   generation = 0;
   running = false;
   resetHalfStates();
+  forgetThreadList();
+  clearRateLimitHolds();
   syncedState.set(false);
   syncTimeState.set(0);
   isMacosState.set(false);
