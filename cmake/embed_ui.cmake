@@ -30,7 +30,7 @@ else()
     COMMAND ${CMAKE_COMMAND} -E touch "${_ui_stamp}"
     WORKING_DIRECTORY "${_ui_root}"
     DEPENDS "${_npm_stamp}" ${_ui_sources} "${_ui_root}/app.html" "${_ui_root}/svelte.config.js"
-            "${_ui_root}/vite.config.ts"
+            "${_ui_root}/vite.config.ts" "${CMAKE_SOURCE_DIR}/VERSION"
     COMMENT "Building the UI")
 endif()
 

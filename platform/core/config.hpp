@@ -7,7 +7,8 @@
 namespace notewell::config {
 
 inline constexpr std::string_view product_name = "Notewell";
-inline constexpr std::string_view version = "0.17.6";
+// Set by the build from the VERSION file.
+inline constexpr std::string_view version = NOTEWELL_VERSION;
 inline constexpr std::string_view bundle_identifier = "app.notewell";
 inline constexpr std::string_view url_scheme = "notewell";
 // Scheme and host under which the shell serves its embedded documents to its web views.

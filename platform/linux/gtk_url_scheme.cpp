@@ -3,16 +3,26 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/desktop_registration.hpp"
 #include "gtk_app_impl.hpp"
 
 namespace notewell::gtk {
 
 // Declares the deep-link scheme to the desktop: a desktop entry named after the application id
 // that handles x-scheme-handler/<scheme>, made the default handler for it. Only written when
-// something changed, so a normal start touches nothing.
+// something changed, so a normal start touches nothing. An installed program (.deb or bundle)
+// ships its entry and declares nothing here.
 void register_url_scheme(const ShellOptions& options) {
   CharPtr program(g_file_read_link("/proc/self/exe", nullptr));
   if (!program) return;
+  const std::filesystem::path executable(program.get());
+  std::optional<std::string> bundle_json;
+  if (std::ifstream in(executable.parent_path() / "bundle.json", std::ios::binary); in) {
+    bundle_json.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::error_code no_canonical;
+  const auto data_home = std::filesystem::weakly_canonical(g_get_user_data_dir(), no_canonical);
+  if (!desktop::registers_desktop_entry(executable, bundle_json, data_home)) return;
   const std::filesystem::path folder =
       std::filesystem::path(g_get_user_data_dir()) / "applications";
   const std::filesystem::path file = folder / (options.app_id + ".desktop");

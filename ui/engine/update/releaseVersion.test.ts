@@ -31,7 +31,8 @@ describe('offeredVersion', () => {
   });
 });
 
-test('the UI version is the package version', () => {
-  const manifest = JSON.parse(readFileSync(new URL('../../package.json', import.meta.url), 'utf8'));
-  expect(APP_VERSION).toBe(manifest.version);
+test('the UI version is the product version the shell is built with', () => {
+  const versionFile = readFileSync(new URL('../../../VERSION', import.meta.url), 'utf8');
+  expect(APP_VERSION).toBe(versionFile.trim());
+  expect(APP_VERSION).toMatch(/^\d+\.\d+\.\d+(-[0-9A-Za-z.-]+)?$/);
 });

@@ -1,0 +1,47 @@
+# Install rules and the Debian package (CPack): the binary, the desktop entry that declares the
+# deep-link scheme, and the application icon in the hicolor theme. scripts/release.sh also
+# builds the per-user bundle from the same install tree.
+include(GNUInstallDirs)
+
+# `cmake --install` and CPack take the files as built: release.sh builds the one target it
+# ships rather than every test.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
+install(TARGETS notewell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/app.notewell.desktop"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(_size 64 256)
+  install(FILES "${CMAKE_SOURCE_DIR}/icons/app-icon-${_size}.png"
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
+    RENAME app.notewell.png)
+endforeach()
+
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(_deb_arch arm64)
+else()
+  set(_deb_arch amd64)
+endif()
+# Debian orders "~" before anything, so 0.19.0~beta.1 comes before 0.19.0 as semver wants.
+string(REPLACE "-" "~" _deb_version "${NOTEWELL_VERSION}")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME notewell)
+set(CPACK_PACKAGE_VENDOR Notewell)
+set(CPACK_PACKAGE_VERSION "${NOTEWELL_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "GitHub notifications and GitLab project activity in one dashboard")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Notewell gathers GitHub notifications and the activity of watched GitLab projects into\n\
+one desktop dashboard, with a tray icon and desktop notifications.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_DEBIAN_PACKAGE_VERSION "${_deb_version}")
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${_deb_arch})
+set(CPACK_DEBIAN_FILE_NAME "notewell_${NOTEWELL_VERSION}_${_deb_arch}.deb")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Notewell <packages@notewell.app>")
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NOTEWELL_DEFAULT_PUBLIC_SITE_URL}")
+# The library packages, from dpkg-shlibdeps (they bring glib-networking for https).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
