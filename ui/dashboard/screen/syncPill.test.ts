@@ -42,6 +42,27 @@ describe('syncPill', () => {
       'An error occurred',
       [{ text: 'E' }, { text: 'Full' }],
     ],
+    [
+      'rate limited',
+      { fetchError: 'Used up', rateLimitedUntil: new Date(2024, 4, 1, 9, 5).getTime() },
+      'error',
+      'Rate limited until 09:05',
+      'Used up',
+    ],
+    [
+      'rate limited, past noon, with a storage problem',
+      { storageProblem: 'Full', rateLimitedUntil: new Date(2024, 4, 1, 14, 30, 59).getTime() },
+      'error',
+      'Rate limited until 14:30',
+      'Full',
+    ],
+    [
+      'rate limited offline',
+      { fetchError: 'E', online: false, rateLimitedUntil: Date.now() },
+      'offline',
+      'No internet',
+      null,
+    ],
   ])('%s', (_, facts, kind, text, tooltip) => {
     const pill = syncPill({ ...calm, ...facts });
     expect(pill).toMatchObject({ kind, text, tooltip });

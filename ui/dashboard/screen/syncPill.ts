@@ -11,6 +11,8 @@ export interface SyncFacts {
   syncTime: number;
   /** The pointer is over the pill. */
   hovered: boolean;
+  /** While a provider's rate limit holds requests back: when it resets (ms since the epoch). */
+  rateLimitedUntil?: number | null;
 }
 
 export type SyncPillKind = 'offline' | 'error' | 'synced' | 'syncing';
@@ -30,9 +32,17 @@ function messagesContent(messages: string[]): TooltipContent | null {
   return messages.map((text) => ({ text }));
 }
 
+/** "HH:MM" in local time. */
+function clockTime(milliseconds: number): string {
+  const time = new Date(milliseconds);
+  const pad = (value: number) => String(value).padStart(2, '0');
+  return `${pad(time.getHours())}:${pad(time.getMinutes())}`;
+}
+
 /**
  * What the sync pill shows. A failed save is reported like a failed sync, since the user's
- * changes are at stake; it stays visible offline too, where a sync failure reads "No internet".
+ * changes are at stake; it stays visible offline too, where a sync failure reads "No internet". A spent rate limit
+ * says until when no request is sent.
  */
 export function syncPill(facts: SyncFacts): SyncPill {
   const { fetchError, storageProblem } = facts;
@@ -41,6 +51,11 @@ export function syncPill(facts: SyncFacts): SyncPill {
     return { kind: 'offline', picture: 'alert-circle', text: 'No internet', tooltip };
   }
   const messages = [fetchError, storageProblem].filter((m): m is string => m !== null);
+  const limitedUntil = facts.rateLimitedUntil ?? null;
+  if (limitedUntil !== null) {
+    const text = `Rate limited until ${clockTime(limitedUntil)}`;
+    return { kind: 'error', picture: 'alert-circle', text, tooltip: messagesContent(messages) };
+  }
   if (messages.length > 0) {
     const tooltip = messagesContent(messages);
     return { kind: 'error', picture: 'alert-circle', text: 'An error occurred', tooltip };

@@ -378,6 +378,8 @@ describe('fetchGithubItems', () => {
           setCurrentSession({
             githubUser: { name: 'Mona', login: 'mona', avatar: 'https://avatars.test/mona' },
             githubAccessToken: 'another-token',
+            gitlabUser: null,
+            gitlabAccessToken: null,
           }),
       ],
       [
@@ -388,6 +390,8 @@ describe('fetchGithubItems', () => {
           setCurrentSession({
             githubUser: { name: 'Mona', login: 'mona', avatar: 'https://avatars.test/mona' },
             githubAccessToken: 'github-token',
+            gitlabUser: null,
+            gitlabAccessToken: null,
           });
         },
       ],
