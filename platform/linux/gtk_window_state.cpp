@@ -40,18 +40,50 @@ std::vector<DisplayRect> current_displays() {
     GdkRectangle area;
     gdk_monitor_get_geometry(monitor, &area);
     const int scale = gdk_monitor_get_scale_factor(monitor);
-    displays.push_back({area.x * scale, area.y * scale, area.width * scale, area.height * scale});
+    displays.push_back(
+        {area.x * scale, area.y * scale, area.width * scale, area.height * scale, scale});
   }
   return displays;
 }
 
-gboolean on_configure(GtkWidget*, GdkEvent*, gpointer data) {
-  auto& window = *static_cast<Window*>(data);
+// How long the geometry must stay still before the file is written: a drag or resize sends
+// a stream of events, and one write at its end is enough.
+constexpr guint settle_ms = 1000;
+
+gboolean on_settled(gpointer data) {
+  auto& app = *static_cast<App::Impl*>(data);
+  app.window_state_save_source = 0;
+  save_window_state(app);
+  return G_SOURCE_REMOVE;
+}
+
+void save_when_settled(App::Impl& app) {
+  if (app.window_state_save_source != 0) g_source_remove(app.window_state_save_source);
+  app.window_state_save_source = g_timeout_add(settle_ms, on_settled, &app);
+}
+
+void observe_and_schedule(Window& window) {
   App::Impl& app = *window.impl().app;
   const WindowObservation seen = observe(window);
-  std::lock_guard lock(app.state_mutex);
-  record_observation(app.window_state[window.label()], seen);
+  {
+    std::lock_guard lock(app.state_mutex);
+    record_observation(app.window_state[window.label()], seen);
+  }
+  save_when_settled(app);
+}
+
+gboolean on_configure(GtkWidget*, GdkEvent*, gpointer data) {
+  observe_and_schedule(*static_cast<Window*>(data));
   return FALSE;
+}
+
+gboolean on_state_changed(GtkWidget*, GdkEventWindowState*, gpointer data) {
+  observe_and_schedule(*static_cast<Window*>(data));
+  return FALSE;
+}
+
+void on_visibility_changed(GtkWidget*, gpointer data) {
+  observe_and_schedule(*static_cast<Window*>(data));
 }
 
 }  // namespace
@@ -69,8 +101,9 @@ bool restore_window_state(App::Impl& app, Window& window) {
   {
     std::lock_guard lock(app.state_mutex);
     auto found = app.window_state.find(window.label());
+    const WindowDefinition& definition = window.impl().definition;
     plan = plan_restore(found != app.window_state.end() ? &found->second : nullptr,
-                        current_displays());
+                        current_displays(), {.visible = definition.visible, .decorated = true});
   }
   if (!plan) return false;
   GtkWindow* native = window.impl().window;
@@ -96,12 +129,19 @@ bool restore_window_state(App::Impl& app, Window& window) {
 void track_window_state(App::Impl& app, Window& window) {
   GtkWidget* widget = GTK_WIDGET(window.impl().window);
   g_signal_connect(widget, "configure-event", G_CALLBACK(on_configure), &window);
+  g_signal_connect(widget, "window-state-event", G_CALLBACK(on_state_changed), &window);
+  g_signal_connect(widget, "show", G_CALLBACK(on_visibility_changed), &window);
+  g_signal_connect(widget, "hide", G_CALLBACK(on_visibility_changed), &window);
   const WindowObservation seen = observe(window);
   std::lock_guard lock(app.state_mutex);
   record_observation(app.window_state[window.label()], seen);
 }
 
 void save_window_state(App::Impl& app) {
+  if (app.window_state_save_source != 0) {
+    g_source_remove(app.window_state_save_source);
+    app.window_state_save_source = 0;
+  }
   WindowStateMap snapshot;
   {
     std::lock_guard lock(app.state_mutex);

@@ -3,6 +3,8 @@ import { test } from 'node:test';
 import { launchApp } from './lib/app.mjs';
 import { createProfile, readWindowState } from './lib/profile.mjs';
 import { windowManager } from './lib/environment.mjs';
+import { pageState } from './lib/page.mjs';
+import { waitFor } from './lib/timing.mjs';
 
 const timeout = 120_000;
 // A window manager adds frames and may nudge placement; bare X puts windows where asked.
@@ -76,3 +78,71 @@ test('a saved position off every display gives way to the system choice', { time
     await app.stop();
   }
 });
+
+test(
+  'a moved window is written once it settles, so even a crash keeps it',
+  { timeout },
+  async () => {
+    const profile = createProfile();
+    const rect = { x: 161, y: 93, width: 870, height: 610 };
+    const first = await launchApp({ profile });
+    let placed;
+    try {
+      await first.setWindowRect('main', rect);
+      placed = await first.windowRect('main');
+      await waitFor(
+        () => {
+          try {
+            const saved = readWindowState(profile).main;
+            return ['x', 'y', 'width', 'height'].every((key) => saved[key] === placed[key]);
+          } catch {
+            return false;
+          }
+        },
+        { timeout: 5_000, what: 'the settled geometry in window-state.json' },
+      );
+    } finally {
+      await first.terminate('SIGKILL');
+    }
+    const second = await launchApp({ profile });
+    try {
+      assertNear(await second.windowRect('main'), placed, 'after a crash and restart');
+    } finally {
+      await second.stop();
+    }
+  },
+);
+
+const hostileRecords = [
+  ['a width of 1e300', { width: 1e300, height: 700, x: 10, y: 10, visible: true }],
+  ['sides of 65536', { width: 65536, height: 65536, x: 0, y: 0, visible: true, decorated: true }],
+  ['only a size', { width: 800, height: 600 }],
+  ['flags of the wrong type', { width: 800, height: 600, visible: 'yes', decorated: 0 }],
+];
+
+for (const [what, record] of hostileRecords) {
+  test(
+    `a record with ${what} still starts a visible main window on screen`,
+    { timeout },
+    async () => {
+      const app = await launchApp({ profile: createProfile({ main: record }) });
+      try {
+        assert.equal((await pageState(app, 'main')).visibility, 'visible');
+        const placed = await app.windowRect('main');
+        const screen = await app.call('main', () => ({
+          width: window.screen.width,
+          height: window.screen.height,
+        }));
+        assert.ok(
+          placed.width > 0 &&
+            placed.height > 0 &&
+            placed.width <= screen.width + slack &&
+            placed.height <= screen.height + slack,
+          `main is ${JSON.stringify(placed)} on a ${screen.width}×${screen.height} screen`,
+        );
+      } finally {
+        await app.stop();
+      }
+    },
+  );
+}
