@@ -7,6 +7,7 @@ import {
   at,
   issue,
   issueEvent,
+  issueId,
   mergeRequest,
   mergeRequestEvent,
   mergeRequestId,
@@ -163,6 +164,23 @@ describe('buildGitlabItems', () => {
     expect(itemIds((await build(false, [existing(mergeRequestItemId, 4)])).items)).toEqual([
       mergeRequestItemId,
     ]);
+  });
+
+  it('looks up a target whose events made no item again only after a newer event', async () => {
+    vi.spyOn(console, 'log').mockImplementation(() => {});
+    const lookups = () =>
+      gitlab.requests.filter((request) => request.path === paths.issue()).length;
+    const events = [issueEvent({ action_name: 'labeled', created_at: at(5) })];
+    gitlab.answer(paths.events(webApp), listed(...events));
+    for (let sync = 0; sync < 3; sync++) expect((await build(false)).items).toEqual([]);
+    expect(lookups()).toBe(1);
+
+    events.unshift(issueEvent({ action_name: 'closed', created_at: at(6) }));
+    gitlab.answer(paths.events(webApp), listed(...events));
+    expect(itemIds((await build(false)).items)).toEqual([String(issueId)]);
+    expect(lookups()).toBe(2);
+    await build(true);
+    expect(lookups()).toBe(3);
   });
 
   it('on a later sync measures a push against the newest item of its own project', async () => {

@@ -5,6 +5,7 @@ import { neverAnItem, newerThanItsItem } from './gitlabEvents';
 import { loadGitlabLabels } from './gitlabLabels';
 import type { ProjectEvent } from './gitlabTypes';
 import { groupGitlabEvents } from './groupGitlabEvents';
+import { forgetQuietTargets, isQuietEvent, rememberQuietGroup } from './quietTargets';
 import { readEvents } from './readGitlabAnswers';
 
 export interface GitlabBuildInput extends GitlabItemContext {
@@ -53,18 +54,22 @@ async function eventsOfEveryProject(
  */
 export async function buildGitlabItems(input: GitlabBuildInput): Promise<GitlabBuildResult> {
   const { projects, stored, firstLoad, current, ...context } = input;
+  if (firstLoad) forgetQuietTargets();
   const failures: unknown[] = firstLoad ? await loadGitlabLabels(projects) : [];
+  // On later syncs a target with nothing newer than its item (or its last event that made
+  // none) keeps what it has, without a lookup.
   const events = (await eventsOfEveryProject(projects, failures))
     .filter((event) => !neverAnItem(event))
-    .filter((event) => firstLoad || newerThanItsItem(event, current));
+    .filter((event) => firstLoad || (newerThanItsItem(event, current) && !isQuietEvent(event)));
   const groups = await groupGitlabEvents(events);
   const built = await Promise.allSettled(
     groups.map((group) => buildGitlabNotification(group, stored, context)),
   );
   const items: NotificationItem[] = [];
-  for (const outcome of built) {
+  built.forEach((outcome, index) => {
     if (outcome.status === 'rejected') failures.push(outcome.reason);
     else if (outcome.value) items.push(outcome.value);
-  }
+    else rememberQuietGroup(groups[index]!);
+  });
   return { items, failures };
 }
