@@ -155,6 +155,7 @@ void on_startup(GApplication*, gpointer data) {
     }
   }
   app.built = true;
+  gtk::start_update_check(app);
 }
 
 void activate(App::Impl& app) {

@@ -99,5 +99,9 @@ void connect_automation_close(App::Impl& app, WebKitWebView* view);
 // gtk_screenshot.cpp
 void schedule_screenshot(App::Impl& app, Window& main_window);
 
+// gtk_updater.cpp
+// Asks the update endpoint in the background; the dialogs follow on the main thread.
+void start_update_check(App::Impl& app);
+
 }  // namespace gtk
 }  // namespace notewell

@@ -75,6 +75,7 @@ void handle_request(App::Impl& app, Window& sender, const bridge::Request& reque
     }
     const nlohmann::json payload = request.args.value("payload", nlohmann::json(nullptr));
     deliver_event(app, event.value(), sender.label(), payload);
+    if (event.value() == "check-for-update") start_update_check(app);
     return reply(nlohmann::json(nullptr));
   }
   if (name == bridge::open_facility) {
