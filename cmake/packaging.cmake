@@ -16,6 +16,22 @@ foreach(_size 64 256)
     RENAME app.notewell.png)
 endforeach()
 
+# What Debian asks of every package: the copyright file, a changelog and a manual page, the
+# last two compressed without a timestamp.
+set(_docs "${CMAKE_BINARY_DIR}/packaging")
+file(MAKE_DIRECTORY "${_docs}")
+string(TIMESTAMP _changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+file(WRITE "${_docs}/changelog" "notewell (${NOTEWELL_VERSION}) unstable; urgency=medium\n\n\
+  * Notewell ${NOTEWELL_VERSION}.\n\n -- Notewell <packages@notewell.app>  ${_changelog_date}\n")
+execute_process(COMMAND gzip -9nc "${_docs}/changelog" OUTPUT_FILE "${_docs}/changelog.gz"
+  COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND gzip -9nc "${CMAKE_SOURCE_DIR}/packaging/notewell.1"
+  OUTPUT_FILE "${_docs}/notewell.1.gz" COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/packaging/notewell.1")
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/copyright" "${_docs}/changelog.gz"
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES "${_docs}/notewell.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
   set(_deb_arch arm64)
 else()
@@ -31,8 +47,8 @@ set(CPACK_PACKAGE_VERSION "${NOTEWELL_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "GitHub notifications and GitLab project activity in one dashboard")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Notewell gathers GitHub notifications and the activity of watched GitLab projects into\n\
-one desktop dashboard, with a tray icon and desktop notifications.")
+    "Notewell gathers GitHub notifications and the activity of watched GitLab\n\
+projects into one desktop dashboard, with a tray icon and desktop notifications.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_PACKAGE_VERSION "${_deb_version}")

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The release pipeline on a small scale: a throwaway minisign key, scripts/release.sh into a
+# temporary folder, then checks of what it made. The .deb: its control fields, contents,
+# desktop entry and (when installed) lintian. The bundle: its layout, its install step into a
+# temporary HOME, and the installed launcher starting the app. Every signature: minisign -V.
+#
+#   tests/release/run.sh [--prebuilt BUILD_DIR]
+# With --prebuilt (the test suite passes build/release) the app is packaged from that build
+# instead of a release build from scratch.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+release_args=(--allow-dirty)
+if [[ ${1:-} == --prebuilt ]]; then release_args+=(--prebuilt "${2:?}"); fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+check() {
+  local what=$1
+  shift
+  if "$@" >"$tmp/check.log" 2>&1; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what" && sed 's/^/  /' "$tmp/check.log"
+    failures=$((failures + 1))
+  fi
+}
+
+version=$(tr -d '[:space:]' <VERSION)
+arch=$(uname -m)
+case $arch in x86_64) deb_arch=amd64 ;; aarch64) deb_arch=arm64 ;; esac
+
+minisign -G -W -p "$tmp/key.pub" -s "$tmp/key.sec" >/dev/null
+minisign -G -W -p "$tmp/other.pub" -s "$tmp/other.sec" >/dev/null
+printf 'Small fixes.\n' >"$tmp/notes.md"
+NOTEWELL_MINISIGN_SECRET_KEY=$tmp/key.sec NOTEWELL_MINISIGN_PUBLIC_KEY=$tmp/key.pub \
+  scripts/release.sh --notes "$tmp/notes.md" "${release_args[@]}" "$tmp/out" >"$tmp/release.log" 2>&1 ||
+  { cat "$tmp/release.log"; echo "release.sh failed"; exit 1; }
+
+folder=$tmp/out/$version
+deb=$folder/notewell_${version}_${deb_arch}.deb
+tarball=$folder/notewell-$version-linux-$arch.tar.gz
+
+# The release folder as the website reads it.
+expected_files() {
+  local name
+  for name in "notewell-$version-linux-$arch.tar.gz" "notewell-$version-linux.deb" \
+    "notewell_${version}_${deb_arch}.deb" notes.md pub_date.txt; do
+    [[ -s $folder/$name ]] || { echo "missing $name"; return 1; }
+  done
+  grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$' "$folder/pub_date.txt"
+  cmp "$folder/notewell-$version-linux.deb" "$deb"
+}
+check "the release folder holds every artefact, the notes and the date" expected_files
+
+signatures() {
+  local file count=0
+  for file in "$folder"/*.deb "$folder"/*.tar.gz; do
+    minisign -V -q -p "$tmp/key.pub" -m "$file" -x "$file.minisig" || return 1
+    # The trusted comment names the file, so a signature cannot be moved to another one.
+    grep -q "file:$(basename "$file")" "$file.minisig" || { echo "no file name in $file.minisig"; return 1; }
+    if minisign -V -q -p "$tmp/other.pub" -m "$file" -x "$file.minisig" 2>/dev/null; then
+      echo "another key verified $file"
+      return 1
+    fi
+    count=$((count + 1))
+  done
+  ((count == 3))
+}
+check "every artefact carries a minisign signature of the release key" signatures
+
+deb_control() {
+  local info
+  info=$(dpkg-deb --info "$deb")
+  grep -q "^ Package: notewell$" <<<"$info" &&
+    grep -q "^ Version: ${version//-/\~}$" <<<"$info" &&
+    grep -q "^ Architecture: $deb_arch$" <<<"$info" &&
+    grep -Eq "^ Depends: .*libwebkit2gtk-4\.1-0.*" <<<"$info" &&
+    grep -Eq "^ Depends: .*libgtk-3-0.*" <<<"$info" &&
+    grep -Eq "^ Depends: .*libsoup-3\.0-0.*" <<<"$info" && return 0
+  echo "$info"
+  return 1
+}
+check "the package's control fields and library dependencies" deb_control
+
+deb_contents() {
+  local contents path
+  contents=$(dpkg-deb --contents "$deb")
+  for path in ./usr/bin/notewell ./usr/share/applications/app.notewell.desktop \
+    ./usr/share/icons/hicolor/64x64/apps/app.notewell.png \
+    ./usr/share/icons/hicolor/256x256/apps/app.notewell.png \
+    ./usr/share/doc/notewell/copyright ./usr/share/man/man1/notewell.1.gz; do
+    grep -q " $path$" <<<"$contents" || { echo "no $path in the package"; return 1; }
+  done
+  ! grep -Eq " \./(etc|opt|home|usr/local)/" <<<"$contents"
+}
+check "the package installs the binary, desktop entry, icons and docs under /usr" deb_contents
+
+dpkg-deb -x "$deb" "$tmp/deb-root"
+desktop_entry() {
+  local entry=$tmp/deb-root/usr/share/applications/app.notewell.desktop
+  desktop-file-validate "$entry" &&
+    [[ -z $(desktop-file-validate "$entry") ]] &&
+    grep -qx "MimeType=x-scheme-handler/notewell;" "$entry" &&
+    grep -qx "Exec=notewell %u" "$entry" &&
+    ! grep -q "^NoDisplay=true" "$entry"
+}
+check "the package's desktop entry is valid, shown in menus and handles notewell:" desktop_entry
+check "the packaged binary reports the version" \
+  grep -qx "Notewell $version" <("$tmp/deb-root/usr/bin/notewell" --version)
+
+if command -v lintian >/dev/null; then
+  # No error-level finding (warnings are shown, not fatal).
+  lintian_clean() {
+    lintian "$deb" | tee "$tmp/lintian.log"
+    if grep -q '^E:' "$tmp/lintian.log"; then return 1; fi
+  }
+  check "lintian finds no error" lintian_clean
+else
+  echo "skipped: lintian is not installed"
+fi
+
+bundle_layout() {
+  local listing
+  listing=$(tar tzf "$tarball")
+  # One top-level folder.
+  [[ $(cut -d/ -f1 <<<"$listing" | sort -u) == "notewell-$version" ]] || return 1
+  tar xzf "$tarball" -C "$tmp" &&
+    [[ -x $tmp/notewell-$version/notewell && -x $tmp/notewell-$version/install ]] &&
+    [[ $(cat "$tmp/notewell-$version/bundle.json") == "{\"kind\": \"bundle\", \"version\": \"$version\", \"arch\": \"$arch\"}" ]] &&
+    [[ -f $tmp/notewell-$version/share/applications/app.notewell.desktop ]] &&
+    [[ -f $tmp/notewell-$version/share/icons/hicolor/256x256/apps/app.notewell.png ]]
+}
+check "the bundle holds one notewell-$version folder with the agreed layout" bundle_layout
+
+home=$tmp/home
+mkdir -p "$home"
+install_bundle() {
+  # Twice: the second install replaces the first and keeps it as the backup.
+  env -i PATH="$PATH" HOME="$home" sh "$tmp/notewell-$version/install" &&
+    env -i PATH="$PATH" HOME="$home" sh "$tmp/notewell-$version/install"
+}
+check "the bundle's install step runs without root, twice" install_bundle
+data=$home/.local/share
+installed_bundle() {
+  [[ -x $data/notewell/bundle/current/notewell && -f $data/notewell/bundle/current/bundle.json ]] &&
+    [[ -d $data/notewell/bundle/backup ]] &&
+    [[ -z $(find "$data/notewell/bundle" -maxdepth 1 -name 'staging-*') ]] &&
+    [[ -f $data/icons/hicolor/64x64/apps/app.notewell.png ]] &&
+    desktop-file-validate "$data/applications/app.notewell.desktop" &&
+    grep -qx "Exec=\"$home/.local/bin/notewell\" %u" "$data/applications/app.notewell.desktop"
+}
+check "the install step puts the bundle, desktop entry and icons under the data folder" \
+  installed_bundle
+check "the installed launcher starts the app" \
+  grep -qx "Notewell $version" <(env -i PATH="$PATH" HOME="$home" "$home/.local/bin/notewell" --version)
+
+custom_data_home() {
+  env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$tmp/data home" \
+    sh "$tmp/notewell-$version/install" >/dev/null &&
+    [[ -x "$tmp/data home/notewell/bundle/current/notewell" ]] &&
+    grep -q "exec \"$tmp/data home/notewell/bundle/current/notewell\"" "$home/.local/bin/notewell"
+}
+check "the install step honours XDG_DATA_HOME, spaces included" custom_data_home
+
+if ((failures)); then
+  echo "tests/release: $failures check(s) failed"
+  exit 1
+fi
+echo "tests/release: every check passed"
