@@ -115,6 +115,12 @@ async function makeScreenshots() {
       if (await closeBanner.isVisible()) await closeBanner.click();
       await arrangeBoard(page);
       await page.mouse.move(screenshotSize.width - 5, screenshotSize.height - 5);
+      // Reaching a card's toolbar may have scrolled its list; show every list from its top.
+      await page.evaluate(() => {
+        for (const element of document.querySelectorAll('*')) {
+          if (element.scrollTop > 0) element.scrollTop = 0;
+        }
+      });
       await page.evaluate(() => document.fonts.ready);
       await page.waitForTimeout(2500);
       const png = await page.screenshot();

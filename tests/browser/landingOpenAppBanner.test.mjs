@@ -65,12 +65,11 @@ describe('open-the-app banner on the browser dashboard', () => {
     const { githubToken } = readDemoAccount();
     assert.deepEqual(links, [`notewell://github_access_token=${githubToken}`]);
 
-    // They sit below the bar; leaving the banner with the pointer closes them.
+    // They sit below the bar. (Closing on pointer leave is the landing page suite's: once a
+    // page has tried an unknown scheme, headless Chromium stops passing it pointer moves.)
     const bar = await page.locator('[data-open-app-banner]').boundingBox();
     const box = await page.locator('[data-download-choices] .box').boundingBox();
     assert.ok(box.y >= bar.y + bar.height, 'the choices open below the bar');
-    await page.mouse.move(640, 700);
-    await page.locator('[data-download-choices]').waitFor({ state: 'detached' });
   });
 
   test('keeps the downloads hidden when the window lost focus to an app', { timeout }, async () => {
