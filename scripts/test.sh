@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test suite:
 #   UI type checks, lint and unit tests; the page bridge script's unit tests; the C++ unit and
 #   simulator tests (release and ASan+UBSan); the sync soak against the simulator; the desktop
-#   end-to-end suite under Xvfb; the browser end-to-end suite in headless Chromium.
+#   end-to-end suite under Xvfb; the browser end-to-end suite in headless Chromium; the release
+#   packaging (.deb, bundle, signatures).
 # Exits non-zero when any stage fails; every stage runs either way.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +33,8 @@ stage "UI lint" ui npm run --silent lint
 stage "UI unit tests" ui npm test --silent
 stage "bridge script tests" node --test platform/core/bridge_script.test.mjs
 stage "C++ tests" ctest --preset release
+# Packages the release build's app (a clean release build would double the build time).
+stage "release packaging" tests/release/run.sh --prebuilt build/release
 stage "soak" tests/soak/run.sh
 stage "conformance" tests/conformance/run.sh
 asan() {
