@@ -156,6 +156,22 @@ check "the install step puts the bundle, desktop entry and icons under the data 
 check "the installed launcher starts the app" \
   grep -qx "Notewell $version" <(env -i PATH="$PATH" HOME="$home" "$home/.local/bin/notewell" --version)
 
+if command -v xvfb-run >/dev/null; then
+  # A full start (until the page has loaded) must leave the installed desktop entry alone:
+  # rewritten, it would point the notewell: scheme at this one binary and hide the app.
+  entry=$data/applications/app.notewell.desktop
+  cp "$entry" "$tmp/entry.before"
+  starts_without_registering() {
+    timeout 90 env -i PATH="$PATH" HOME="$home" xvfb-run -a "$home/.local/bin/notewell" \
+      --screenshot "$tmp/started.png" >"$tmp/started.log" 2>&1 &&
+      [[ -s $tmp/started.png ]] && cmp "$tmp/entry.before" "$entry"
+  }
+  check "the installed app starts and leaves its desktop entry as installed" \
+    starts_without_registering
+else
+  echo "skipped: xvfb-run is not installed"
+fi
+
 custom_data_home() {
   env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$tmp/data home" \
     sh "$tmp/notewell-$version/install" >/dev/null &&
