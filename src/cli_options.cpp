@@ -30,7 +30,9 @@ Result<CliOptions> parse_cli(const std::vector<std::string>& arguments) {
       if (i + 1 >= arguments.size()) return Error{std::string(flag) + " needs a value"};
       return arguments[++i];
     };
-    if (only_links || argument.empty() || argument[0] != '-') {
+    if (!only_links && argument.empty()) {
+      options.at_login = true;
+    } else if (only_links || argument[0] != '-') {
       options.urls.push_back(argument);
     } else if (argument == "--") {
       only_links = true;

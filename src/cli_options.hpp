@@ -14,6 +14,7 @@ struct CliOptions {
   std::vector<std::string> settings;  // "NAME=value" service address overrides
   std::vector<std::string> urls;      // deep links handed to the running instance
   std::filesystem::path simulator;    // the demo's notewell-sim; empty: look beside the app
+  bool at_login = false;              // the start-at-login entry's launch: one empty argument
   bool demo = false;
   bool automation = false;
   bool show_version = false;

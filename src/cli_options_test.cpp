@@ -13,7 +13,10 @@ TEST(CliOptions, FlagsValuesAndLinks) {
   EXPECT_EQ(options.profile, "p");
   EXPECT_EQ(options.settings, std::vector<std::string>{"GITHUB_API_URL=http://127.0.0.1:1"});
   EXPECT_TRUE(options.automation);
-  EXPECT_EQ(options.urls, (std::vector<std::string>{"notewell://a=1", "", "--not-a-flag"}));
+  EXPECT_EQ(options.urls, (std::vector<std::string>{"notewell://a=1", "--not-a-flag"}));
+  EXPECT_TRUE(options.at_login);
+  EXPECT_FALSE(parse_cli({"notewell://a=1"}).value().at_login);
+  EXPECT_FALSE(parse_cli({"--", ""}).value().at_login);
 }
 
 TEST(CliOptions, Errors) {

@@ -67,7 +67,7 @@ void handle_tray_event(App& app, const TrayEvent& event) {
       }
       if (!main.is_visible()) main.hide();
       const tray::IconRect icon = app.last_tray_rect().value_or(event.rect);
-      tray.move_to(tray::tray_centred_position(icon, tray.outer_size()));
+      tray.move_to(tray::tray_window_position(icon, tray.outer_size(), app.work_areas()));
       tray.show();
       tray.focus();
       return;
@@ -104,6 +104,9 @@ void dispatch_command(App& app, const bridge::Request& request, Reply reply) {
     auto show = bridge::required_bool(request.args, "show", name);
     if (!show) return reply(show.error());
     if (Status done = toggle_tray(app, show.value()); !done) return reply(done.error());
+    // Without the icon nothing brings back windows a quiet start kept hidden.
+    Window& main = app.window(main_label);
+    if (!show.value() && !main.is_visible() && !app.window(tray_label).is_visible()) main.show();
     return reply(nlohmann::json(nullptr));
   }
   if (name.starts_with(bridge::autostart_prefix)) {
@@ -143,6 +146,7 @@ Result<ShellOptions> shell_options(const CliOptions& cli) {
   options.dev_server_url = NOTEWELL_DEV_SERVER_URL;
 #endif
   options.automation = cli.automation;
+  options.started_at_login = cli.at_login;
   options.screenshot =
       cli.screenshot.empty() ? cli.screenshot : std::filesystem::absolute(cli.screenshot);
   options.autostart_arguments = {""};

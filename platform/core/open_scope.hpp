@@ -5,7 +5,8 @@
 namespace notewell {
 
 // True when the open facility may hand `url` to the system: it must match the external-open
-// scope "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+", compiled once.
+// scope "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+", compiled once, and hold no raw control
+// character or line break; a mailto: link must not ask for an attachment.
 bool is_open_allowed(std::string_view url);
 
 }  // namespace notewell

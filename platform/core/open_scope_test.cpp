@@ -41,10 +41,29 @@ TEST(OpenScope, RefusesEverythingElse) {
   }
 }
 
-TEST(OpenScope, RestMustNotBeOnlyALineBreak) {
-  // "." does not match a line break, so the scope needs one more ordinary character.
-  EXPECT_FALSE(is_open_allowed("https://a\n"));
-  EXPECT_TRUE(is_open_allowed("https://ab\nc"));
+TEST(OpenScope, RefusesControlCharactersAndLineBreaksAnywhere) {
+  for (const std::string_view url :
+       {"https://a\n", "https://ab\nc", "https://github.com/x\r\nHost: evil", "https://a.b/\tc",
+        "mailto:a@b.c?subject=x\nBcc: d@e.f", "tel:123\x7F", "https://a.b/\x01"}) {
+    EXPECT_FALSE(is_open_allowed(url)) << url;
+  }
+  // Encoded line breaks are ordinary text to a handler (a mail body keeps them).
+  EXPECT_TRUE(is_open_allowed("mailto:a@b.c?body=line%0Aline"));
+  EXPECT_TRUE(is_open_allowed(std::string("https://a.b/\xC3\xA9")));
+}
+
+TEST(OpenScope, RefusesMailtoLinksThatAskForAnAttachment) {
+  for (const std::string_view url :
+       {"mailto:a@b.c?attach=/home/u/.ssh/id_rsa", "mailto:a@b.c?subject=x&attachment=file:///etc",
+        "mailto:a@b.c?ATTACH=x", "mailto:a@b.c?body=x;attach=y", "mailto:a@b.c?%61ttach=x",
+        "mailto:a@b.c?attachments=x", "mailto:a@b.c?subject=x&+attach=y", "mailto:a@b.c?attach"}) {
+    EXPECT_FALSE(is_open_allowed(url)) << url;
+  }
+  for (const std::string_view url :
+       {"mailto:a@b.c?subject=attach", "mailto:a@b.c?body=attach%3Dx", "mailto:a@b.c?attached=1",
+        "https://example.com/?attach=x", "mailto:a@b.c?subject=hi&body=there"}) {
+    EXPECT_TRUE(is_open_allowed(url)) << url;
+  }
 }
 
 TEST(OpenScope, LongUrlsAreDecidedWithoutExhaustingTheStack) {

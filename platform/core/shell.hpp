@@ -43,6 +43,9 @@ struct ShellOptions {
   std::filesystem::path config_dir;  // window-state file
   std::string dev_server_url;        // empty: serve the embedded documents
   bool automation = false;           // allow WebDriver to drive the windows
+  // Launched by the start-at-login entry: windows may come back hidden as they were left, since
+  // the tray icon brings them back. Any other launch shows the main window.
+  bool started_at_login = false;
   std::filesystem::path screenshot;  // when set: save the main window once loaded, then end
   std::vector<std::string> autostart_arguments;
   // Deep links the shell hands to itself through a second launch once the main page has loaded
@@ -117,6 +120,8 @@ class App {
   void set_tray_title(const std::string& title);
   void set_tray_alert(bool alert);
   [[nodiscard]] std::optional<tray::IconRect> last_tray_rect() const;
+  // Each monitor's work area, physical pixels: where a window placed by the app may go.
+  [[nodiscard]] std::vector<tray::Area> work_areas() const;
   void record_tray_event(const TrayEvent& event);  // the window-positioning extension
 
   // Broadcast from the shell itself (windowLabel null in the pages).

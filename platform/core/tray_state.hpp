@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace notewell::tray {
@@ -36,5 +37,15 @@ struct Position {
 // Centred horizontally on the icon (integer division); top edge y - H when that is zero or
 // more, else y.
 Position tray_centred_position(IconRect icon, WindowSize window);
+
+// A monitor's work area (without panels and docks), physical pixels.
+struct Area {
+  std::int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+// The centred position moved inside the work area of the monitor that holds the icon's centre
+// (the nearest one when none does); a window larger than the area keeps its top-left corner in
+// it. With no work area known the centred position stands.
+Position tray_window_position(IconRect icon, WindowSize window, std::span<const Area> work_areas);
 
 }  // namespace notewell::tray

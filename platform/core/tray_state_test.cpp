@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 
 namespace notewell::tray {
@@ -113,6 +114,45 @@ TEST(TrayCentredPositionLimits, ExtremeRectanglesDoNotOverflow) {
   constexpr auto min = std::numeric_limits<std::int32_t>::min();
   EXPECT_EQ(tray_centred_position({max, max, max, max}, {0, 0}), (Position{max, max}));
   EXPECT_EQ(tray_centred_position({min, min, 0, 0}, {max, max}), (Position{min, min}));
+}
+
+struct PlacementCase {
+  const char* what;
+  IconRect icon;
+  Position expected;
+};
+
+TEST(TrayWindowPosition, StaysInsideTheWorkAreaOfTheClickedMonitor) {
+  // Two monitors side by side; a 28-pixel panel at the top of the left one.
+  const std::array work_areas{Area{0, 28, 1920, 1052}, Area{1920, 0, 1280, 1024}};
+  const WindowSize window{400, 600};
+  const std::array cases{
+      PlacementCase{"top-right corner", {1900, 10, 0, 0}, {1520, 28}},
+      PlacementCase{"icon inside the top panel", {1000, 0, 24, 24}, {812, 28}},
+      PlacementCase{"top-left corner", {5, 5, 0, 0}, {0, 28}},
+      PlacementCase{"bottom-right corner", {1919, 1079, 0, 0}, {1520, 479}},
+      PlacementCase{"in the middle: centred", {900, 300, 24, 24}, {712, 300}},
+      PlacementCase{"second monitor's right edge", {3190, 1000, 10, 10}, {2800, 400}},
+      PlacementCase{"second monitor's left edge", {1925, 0, 10, 10}, {1920, 0}},
+      PlacementCase{"below every monitor: the nearest", {2500, 5000, 0, 0}, {2300, 424}},
+  };
+  for (const PlacementCase& item : cases) {
+    EXPECT_EQ(tray_window_position(item.icon, window, work_areas), item.expected) << item.what;
+  }
+}
+
+TEST(TrayWindowPosition, EdgeAreas) {
+  const WindowSize window{400, 600};
+  const IconRect icon{1900, 10, 0, 0};
+  EXPECT_EQ(tray_window_position(icon, window, {}), tray_centred_position(icon, window));
+  const std::array empty{Area{0, 0, 0, 0}};
+  EXPECT_EQ(tray_window_position(icon, window, empty), tray_centred_position(icon, window));
+  const std::array small{Area{100, 50, 300, 300}};
+  EXPECT_EQ(tray_window_position(icon, window, small), (Position{100, 50}));
+  constexpr auto max = std::numeric_limits<std::int32_t>::max();
+  constexpr auto min = std::numeric_limits<std::int32_t>::min();
+  const std::array huge{Area{min, min, max, max}};
+  EXPECT_EQ(tray_window_position({max, max, max, max}, {max, max}, huge), (Position{min, min}));
 }
 
 }  // namespace

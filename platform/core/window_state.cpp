@@ -137,7 +137,9 @@ std::optional<RestorePlan> plan_restore(const WindowRecord* record,
   }
   plan.maximize = record->maximized.value_or(false);
   plan.fullscreen = record->fullscreen.value_or(false);
-  plan.visible = record->visible.value_or(configured.visible);
+  plan.visible = configured.visible && !configured.quiet_start
+                     ? true
+                     : record->visible.value_or(configured.visible);
   return plan;
 }
 

@@ -38,6 +38,9 @@ inline constexpr double largest_plausible_side = 100000;
 struct WindowDefaults {
   bool visible = true;
   bool decorated = true;
+  // A window configured visible comes back hidden, as it was left, only on a quiet start (at
+  // login, with a tray icon to bring it back); a user who launched the app sees it.
+  bool quiet_start = false;
 };
 
 // What a window reports while it runs.

@@ -101,7 +101,7 @@ TEST(PlanRestore, RestoresAllAspectsOfARecord) {
 
 TEST(PlanRestore, OrderFieldsFollowTheRecord) {
   const WindowRecord record = full_record({400, 600}, {2000, 10}, false, false, false, true);
-  const auto plan = plan_restore(&record, displays);
+  const auto plan = plan_restore(&record, displays, {.quiet_start = true});
   ASSERT_TRUE(plan.has_value());
   EXPECT_FALSE(plan->decorated);
   EXPECT_EQ(plan->size, (Size{400.0, 600.0}));
@@ -153,6 +153,26 @@ TEST(PlanRestore, MissingFlagsTakeTheConfiguredValues) {
   const auto hidden = plan_restore(&size_only, displays, {.visible = false, .decorated = true});
   ASSERT_TRUE(hidden.has_value());
   EXPECT_FALSE(hidden->visible);
+}
+
+TEST(PlanRestore, AWindowLeftHiddenComesBackHiddenOnlyOnAQuietStart) {
+  const WindowRecord left_hidden = full_record({800, 600}, {10, 10}, false, false);
+  struct Case {
+    WindowDefaults configured;
+    bool visible;
+  };
+  for (const auto& [configured, visible] : std::array<Case, 4>{{
+           {{.visible = true, .quiet_start = false}, true},    // launched by the user
+           {{.visible = true, .quiet_start = true}, false},    // at login, tray icon present
+           {{.visible = false, .quiet_start = false}, false},  // configured hidden
+           {{.visible = false, .quiet_start = true}, false},
+       }}) {
+    const auto plan = plan_restore(&left_hidden, displays, configured);
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_EQ(plan->visible, visible) << configured.visible << configured.quiet_start;
+  }
+  const WindowRecord left_shown = full_record({800, 600}, {10, 10});
+  EXPECT_TRUE(plan_restore(&left_shown, displays, {.visible = false})->visible);
 }
 
 TEST(PlanRestore, SizeIsClampedToTheDisplayItLandsOn) {

@@ -95,6 +95,20 @@ void App::autostart_request(std::string_view operation, Reply reply) {
   }).detach();
 }
 
+std::vector<tray::Area> App::work_areas() const {
+  std::vector<tray::Area> areas;
+  GdkDisplay* display = gdk_display_get_default();
+  const int count = display != nullptr ? gdk_display_get_n_monitors(display) : 0;
+  for (int i = 0; i < count; ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    const int scale = gdk_monitor_get_scale_factor(monitor);
+    areas.push_back({area.x * scale, area.y * scale, area.width * scale, area.height * scale});
+  }
+  return areas;
+}
+
 void App::hide_application() {
   std::vector<std::string> shown;
   for (auto& window : impl_.windows) {
@@ -105,6 +119,8 @@ void App::hide_application() {
 }
 
 void App::exit_now(int status) {
+  // Leaving without the main loop's end still keeps where the windows were.
+  gtk::save_window_state(impl_);
   std::fflush(nullptr);
   _exit(status);
 }
@@ -190,6 +206,11 @@ int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpoint
   return 0;
 }
 
+// The desktop session is ending: it may not wait for an orderly end, so write now.
+void on_query_end(GtkApplication*, gpointer data) {
+  gtk::save_window_state(*static_cast<App::Impl*>(data));
+}
+
 gboolean on_terminate(gpointer data) {
   static_cast<App::Impl*>(data)->end_orderly();
   return G_SOURCE_REMOVE;
@@ -202,15 +223,26 @@ UserFolders user_folders() {
 }
 
 int run_shell(const ShellOptions& options, ShellHandlers handlers, int argc, char** argv) {
+  // Windows the app places itself (the tray window beside its icon) need X11: a Wayland client
+  // cannot position its windows, so under Wayland the shell runs through XWayland. Unlike
+  // setting GDK_BACKEND this does not reach the programs the app starts (the browser).
+  if (g_getenv("GDK_BACKEND") == nullptr) gdk_set_allowed_backends("x11");
   App::Impl app(options, std::move(handlers));
   gtk::register_url_scheme(options);
   app.application = gtk_application_new(options.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   g_signal_connect(app.application, "startup", G_CALLBACK(on_startup), &app);
   g_signal_connect(app.application, "command-line", G_CALLBACK(on_command_line), &app);
   g_signal_connect(app.application, "activate", G_CALLBACK(on_activate), &app);
+  g_object_set(app.application, "register-session", TRUE, nullptr);
+  g_signal_connect(app.application, "query-end", G_CALLBACK(on_query_end), &app);
   g_unix_signal_add(SIGTERM, on_terminate, &app);
   g_unix_signal_add(SIGINT, on_terminate, &app);
+  g_unix_signal_add(SIGHUP, on_terminate, &app);
   const int status = g_application_run(G_APPLICATION(app.application), argc, argv);
+  if (app.window_state_save_source != 0) g_source_remove(app.window_state_save_source);
+  for (auto& window : app.windows) {
+    g_signal_handlers_disconnect_by_data(window->impl().window, window.get());
+  }
   app.windows.clear();
   g_object_unref(app.application);
   return status;

@@ -49,6 +49,7 @@ class App::Impl {
 
   std::mutex state_mutex;  // the window-state map may be touched from background tasks
   WindowStateMap window_state;
+  guint window_state_save_source = 0;  // pending write once the geometry settles
 
   Window* find_window(std::string_view label);
   Window* window_for_view(WebKitWebView* view);

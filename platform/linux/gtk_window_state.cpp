@@ -102,8 +102,11 @@ bool restore_window_state(App::Impl& app, Window& window) {
     std::lock_guard lock(app.state_mutex);
     auto found = app.window_state.find(window.label());
     const WindowDefinition& definition = window.impl().definition;
-    plan = plan_restore(found != app.window_state.end() ? &found->second : nullptr,
-                        current_displays(), {.visible = definition.visible, .decorated = true});
+    plan =
+        plan_restore(found != app.window_state.end() ? &found->second : nullptr, current_displays(),
+                     {.visible = definition.visible,
+                      .decorated = true,
+                      .quiet_start = app.options.started_at_login});
   }
   if (!plan) return false;
   GtkWindow* native = window.impl().window;

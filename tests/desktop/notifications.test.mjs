@@ -43,3 +43,35 @@ describe('a notification from a page', () => {
     },
   );
 });
+
+for (const [server, capabilities, expected] of [
+  [
+    'a server that reads markup',
+    ['body', 'body-markup'],
+    { summary: 'R&amp;D &lt;b&gt;merged&lt;/b&gt;', body: '&lt;img src=x&gt; &amp; 1 &lt; 2' },
+  ],
+  ['a plain-text server', ['body'], { summary: 'R&D <b>merged</b>', body: '<img src=x> & 1 < 2' }],
+]) {
+  test(
+    `titles and bodies reach ${server} showing exactly what the page wrote`,
+    { timeout: 90_000 },
+    async () => {
+      const notificationService = await startFakeNotifications({ capabilities });
+      let app;
+      try {
+        app = await launchApp();
+        await app.call(
+          'main',
+          () => void new Notification('R&D <b>merged</b>', { body: '<img src=x> & 1 < 2' }),
+        );
+        const posted = await waitFor(() => notificationService.notifications()[0], {
+          what: 'the notification',
+        });
+        assert.deepEqual({ summary: posted.summary, body: posted.body }, expected);
+      } finally {
+        await app?.stop();
+        await notificationService.stop();
+      }
+    },
+  );
+}

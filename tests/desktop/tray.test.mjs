@@ -274,10 +274,10 @@ test(
 );
 
 test(
-  '"Quit" in the tray menu ends the app at once with status 0, window state untouched',
+  '"Quit" in the tray menu ends the app at once with status 0 and keeps where main was',
   { timeout: 90_000 },
   async () => {
-    // A recorded position no display shows: an orderly end would write the real one instead.
+    // A recorded position no display shows: leaving through "Quit" writes the real one instead.
     const profile = createProfile({
       main: {
         width: 900,
@@ -308,7 +308,10 @@ test(
       await item.chooseMenuEntry('quit');
       const [code, signal] = await withTimeout(exited, 10_000, 'the app to end after "Quit"');
       assert.deepEqual({ code, signal }, { code: 0, signal: null });
-      assert.equal(fs.readFileSync(stateFile, 'utf8'), recorded);
+      const saved = JSON.parse(fs.readFileSync(stateFile, 'utf8')).main;
+      assert.notEqual(fs.readFileSync(stateFile, 'utf8'), recorded);
+      assert.ok(saved.x > -50000 && saved.y > -50000, JSON.stringify(saved));
+      assert.equal(saved.visible, true);
     } finally {
       await endChild(child);
       fs.closeSync(log);

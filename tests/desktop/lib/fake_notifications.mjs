@@ -2,14 +2,15 @@ import { startFakeDbusService } from './fake_dbus_service.mjs';
 
 // org.freedesktop.Notifications as a notification daemon offers it; Notify's arguments
 // come back as {appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout}.
-export async function startFakeNotifications() {
+// `capabilities` is what GetCapabilities answers ("body-markup": the server reads markup).
+export async function startFakeNotifications({ capabilities = ['body', 'actions'] } = {}) {
   const service = await startFakeDbusService({
     name: 'org.freedesktop.Notifications',
     objectPath: '/org/freedesktop/Notifications',
     introspection: 'notifications.xml',
     replies: {
       Notify: '(uint32 1,)',
-      GetCapabilities: "(['body', 'actions'],)",
+      GetCapabilities: `([${capabilities.map((name) => `'${name}'`).join(', ')}],)`,
       GetServerInformation: "('notewell-fake', 'notewell', '1', '1.2')",
     },
   });
