@@ -121,12 +121,14 @@ export async function checkEndState({
   soak.round = soak.options.rounds + 1;
   soak.watch.setRound(soak.round);
   await sim.clearFaults();
+  engine.nextMinute();
   const statsAtLastFault = await sim.stats();
 
   let syncsUntilClean = 0;
   let clean = false;
   while (!clean && syncsUntilClean < cleanSyncAttempts) {
     syncsUntilClean += 1;
+    if (syncsUntilClean > 1) engine.nextMinute();
     clean =
       (await soak.finish(engine.syncNow(), 'a sync after the faults')) && !engine.fetchError();
   }
@@ -140,6 +142,7 @@ export async function checkEndState({
 
   const since = await sim.worldTime();
   await sim.tick(freshTicks);
+  engine.nextMinute();
   const statsBeforeFresh = await sim.stats();
   const ended = await soak.finish(engine.syncNow(), 'the sync of the new activity');
   if (ended && engine.fetchError()) {

@@ -15,6 +15,7 @@ async function importModules() {
   const itemActions = await import('$engine/sync/itemActions');
   const refetch = await import('$engine/sync/refetch');
   const providerRequest = await import('$engine/providerRequest');
+  const rateLimitHold = await import('$engine/rateLimitHold');
   const stores = await import('$engine/stores');
   const storage = await import('$engine/storage');
   const storageBackend = await import('$engine/storageBackend');
@@ -26,6 +27,7 @@ async function importModules() {
     itemActions,
     refetch,
     providerRequest,
+    rateLimitHold,
     stores,
     storage,
     storageBackend,
@@ -48,6 +50,11 @@ export interface EngineUnderTest {
   waitUntilSynced(limitMs: number): Promise<boolean>;
   applyItemAction(id: string, provider: Provider, action: ItemAction): void;
   store(key: string, value: unknown): void;
+  /**
+   * A round's minute passes on the engine's clock (held by `holdTheClock`), and the rate
+   * limits faults told it of are lifted, as the simulator lifts them with the next plan.
+   */
+  nextMinute(): void;
   stop(): void;
 }
 
@@ -87,6 +94,10 @@ function wrap(modules: Modules, stopDashboard: () => void): EngineUnderTest {
     applyItemAction: (id, provider, action) =>
       modules.itemActions.applyItemAction(id, provider, action),
     store: (key, value) => storage.storage.set(key, value),
+    nextMinute: () => {
+      vi.setSystemTime(Date.now() + minuteOfSyncMs);
+      modules.rateLimitHold.clearRateLimitHolds();
+    },
     stop: stopDashboard,
   };
 }
@@ -127,6 +138,14 @@ export async function startEngine(options: {
   const loaded = await waitFor(modules.stores.loading, (loading) => !loading, options.limitMs);
   if (!loaded) throw new Error(`the first sync did not end within ${options.limitMs} ms`);
   return wrap(modules, dashboard.stop);
+}
+
+// The sync loop's period: a round is one periodic sync, past GitHub's poll interval.
+const minuteOfSyncMs = 61_000;
+
+/** The engine's clock moves only with `nextMinute`, as rounds compress hours into seconds. */
+export function holdTheClock(): void {
+  vi.useFakeTimers({ toFake: ['Date'], now: Date.now() });
 }
 
 /**

@@ -135,6 +135,7 @@ export class Soak {
     const { options, random } = this;
     this.watch.setRound(this.round);
     await this.sim.tick();
+    this.engine.nextMinute();
     // A tick is a minute of the world; the simulator's budgets count hours of the wall clock.
     if (this.round % ticksPerHour === 0) await this.sim.clearRateLimits();
     if (random.chance(options.faultyRoundShare)) {

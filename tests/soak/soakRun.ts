@@ -3,7 +3,7 @@
 import { vi } from 'vitest';
 import { gitlabRepos, readDemoAccount } from './demoAccount';
 import { DecisionLedger } from './decisionLedger';
-import { holdTheTick, startEngine, type EngineUnderTest } from './engineUnderTest';
+import { holdTheClock, holdTheTick, startEngine, type EngineUnderTest } from './engineUnderTest';
 import { checkEndState } from './endState';
 import { watchRequests } from './requestWatch';
 import { startSimulator } from './simulator';
@@ -65,6 +65,7 @@ export async function runSoak(options: SoakOptions): Promise<SoakResult> {
       GITLAB_DEFAULT_URL: sim.base,
     });
     holdTheTick();
+    holdTheClock();
     const watch = watchRequests(originalFetch, options.providerTimeoutMs + 1000);
     const limitMs = syncLimitMs(options);
     engine = await startEngine({
@@ -113,6 +114,7 @@ export async function runSoak(options: SoakOptions): Promise<SoakResult> {
     reference?.stop();
     engine?.stop();
     consoleErrors.restore();
+    vi.useRealTimers();
     globalThis.fetch = originalFetch;
     vi.unstubAllGlobals();
     await sim.stop();
