@@ -426,4 +426,26 @@ describe('fetchGithubItems', () => {
       expect(asked()).toHaveLength(2);
     });
   });
+
+  it('after a rate-limited list sends nothing to GitHub until the reset and keeps the items', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const clock = Date.parse('2024-05-01T12:00:00Z');
+    const now = vi.spyOn(Date, 'now').mockReturnValue(clock);
+    const shown = [item({ id: 'kept' })];
+    githubNotifications.set(shown);
+    world.providers.answerWith(firstPage(), () => ({
+      status: 403,
+      headers: { 'X-RateLimit-Remaining': '0', 'X-RateLimit-Reset': String(clock / 1000 + 600) },
+    }));
+    for (let sync = 0; sync < 2; sync++) {
+      expect((await sync()).failure).toMatch(/rate limit/);
+    }
+    expect(world.providers.requests).toHaveLength(1);
+    expect(read(githubNotifications)).toBe(shown);
+
+    now.mockReturnValue(clock + 600_000);
+    world.providers.threads([]);
+    await sync();
+    expect(world.providers.requests).toHaveLength(2);
+  });
 });
