@@ -5,6 +5,8 @@ import { defineConfig } from 'vitest/config';
 export default defineConfig({
   plugins: [sveltekit(), svelteTesting()],
   build: { reportCompressedSize: false },
+  // The product's VERSION file sits beside the UI folder; the dev server and Vitest may read it.
+  server: { fs: { allow: ['.', '../VERSION'] } },
   // Loaded on demand by widgets; bundled up front so the dev server never reloads the page
   // when they are first imported.
   optimizeDeps: { include: ['overlayscrollbars', 'lottie-web/build/player/lottie_light_canvas'] },
