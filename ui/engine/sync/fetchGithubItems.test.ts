@@ -437,7 +437,7 @@ describe('fetchGithubItems', () => {
       status: 403,
       headers: { 'X-RateLimit-Remaining': '0', 'X-RateLimit-Reset': String(clock / 1000 + 600) },
     }));
-    for (let sync = 0; sync < 2; sync++) {
+    for (let round = 0; round < 2; round++) {
       expect((await sync()).failure).toMatch(/rate limit/);
     }
     expect(world.providers.requests).toHaveLength(1);
