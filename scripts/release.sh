@@ -67,6 +67,8 @@ if [[ -z $prebuilt ]]; then
   flock "$lock" cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DNOTEWELL_UPDATE_PUBLIC_KEY_FILE="$public_key" >/dev/null
   flock "$lock" cmake --build "$build_dir" --target notewell -j"${NOTEWELL_JOBS:-2}"
+  grep -qF "$(sed -n 2p "$public_key")" "$build_dir/src/notewell" ||
+    fail "the built app does not carry the update key"
 else
   build_dir=${prebuilt%/}
   [[ -f $build_dir/CPackConfig.cmake && -x $build_dir/src/notewell ]] ||
