@@ -36,7 +36,7 @@ constexpr std::uint64_t max_download_bytes = std::uint64_t{1} << 30;
 // Without one, or in an automated run, NOTEWELL_UPDATE_PUBLIC_KEY may give the key as
 // base64 of that file, the form the manifest's signature takes too.
 updater::Checked<updater::PublicKey> public_key(const App::Impl& app) {
-  const std::string_view built = update_public_key_file;
+  const std::string_view built = config::update_public_key_file;
   const char* from_environment = std::getenv("NOTEWELL_UPDATE_PUBLIC_KEY");
   if ((built.empty() || app.options.automation) && from_environment != nullptr &&
       *from_environment != '\0') {

@@ -35,7 +35,11 @@ const windowLabelInPage = () =>
   { '/dashboard': 'main', '/tray': 'tray' }[location.pathname] ??
   null;
 
-export async function launchApp({ profile = createProfile(), args = [] } = {}) {
+export async function launchApp({
+  profile = createProfile(),
+  args = [],
+  binary = notewellBinary,
+} = {}) {
   const { logPath, logFd } = openLog(profile);
   const driver = await startWebDriver({ logFd }).catch((error) => {
     fs.closeSync(logFd);
@@ -48,7 +52,7 @@ export async function launchApp({ profile = createProfile(), args = [] } = {}) {
       driver.url,
       {
         'webkitgtk:browserOptions': {
-          binary: notewellBinary,
+          binary,
           args: ['--automation', ...args, '--profile', profile],
         },
       },
