@@ -27,6 +27,8 @@ inline constexpr std::string_view open_facility = "plugin:shell|open";
 inline constexpr std::string_view platform_facility = "plugin:os|platform";
 inline constexpr std::string_view notify_facility = "plugin:notification|notify";
 inline constexpr std::string_view emit_facility = "plugin:event|emit";
+// A page announces its first listener for an event name (deep links wait for it).
+inline constexpr std::string_view listen_facility = "plugin:event|listen";
 inline constexpr std::string_view start_dragging_facility = "plugin:window|start_dragging";
 inline constexpr std::string_view toggle_maximize_facility = "plugin:window|toggle_maximize";
 inline constexpr std::string_view autostart_prefix = "plugin:autostart|";

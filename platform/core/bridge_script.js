@@ -63,7 +63,11 @@ function installNotewellBridge(global, config) {
       return Promise.reject(error);
     }
     const id = nextListenerId++;
-    if (!listeners.has(name)) listeners.set(name, new Map());
+    if (!listeners.has(name)) {
+      listeners.set(name, new Map());
+      // The shell holds back what this page could not hear yet (a link that started the app).
+      request('plugin:event|listen', { event: name }).catch(() => {});
+    }
     listeners.get(name).set(id, handler);
     const unlisten = () => {
       const forName = listeners.get(name);

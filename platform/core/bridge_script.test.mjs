@@ -133,6 +133,20 @@ test('events reach every listener with their own id until unsubscribed', async (
   assert.deepEqual(seen.slice(2), [2]);
 });
 
+test('the first listener of each event name is announced to the shell, once', async () => {
+  const { window, posted } = install();
+  await window.__NOTEWELL__.listen('scheme-request', () => {});
+  await window.__NOTEWELL__.listen('scheme-request', () => {});
+  await window.__NOTEWELL__.listen('theme', () => {});
+  assert.deepEqual(
+    posted.map((message) => [message.name, plain(message.args)]),
+    [
+      ['plugin:event|listen', { event: 'scheme-request' }],
+      ['plugin:event|listen', { event: 'theme' }],
+    ],
+  );
+});
+
 test('invalid event names are refused before anything is sent', async () => {
   const { window, posted } = install();
   for (const name of ['has space', 'dot.ted', '', 'ümlaut']) {

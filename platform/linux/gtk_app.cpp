@@ -46,6 +46,15 @@ std::string App::Impl::start_uri(const WindowDefinition& definition) const {
   return origin + definition.route;
 }
 
+void App::Impl::receive_deep_link(const std::string& link) {
+  hand_over_links(deep_links.arrive(link));
+}
+
+void App::Impl::hand_over_links(const std::vector<std::string>& links) {
+  if (!deep_link_handler) return;
+  for (const auto& link : links) deep_link_handler(facade, link);
+}
+
 void App::Impl::end_orderly() {
   gtk::save_window_state(*this);
   g_application_quit(G_APPLICATION(application));
@@ -190,18 +199,16 @@ void on_activate(GApplication*, gpointer data) { activate(*static_cast<App::Impl
 
 int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
-  if (!g_application_command_line_get_is_remote(command_line)) return 0;
+  const bool remote = g_application_command_line_get_is_remote(command_line);
   int argc = 0;
   gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
   std::vector<std::string> links;
   for (int i = 1; i < argc; ++i) {
     if (is_deep_link(argv[i])) links.push_back(sanitize_utf8(argv[i]));
   }
-  if (links.empty()) {
-    activate(app);
-  } else if (app.deep_link_handler) {
-    for (const auto& link : links) app.deep_link_handler(app.facade, link);
-  }
+  // The first launch has shown its windows while starting; a later one brings them forward.
+  if (links.empty() && remote) activate(app);
+  for (const auto& link : links) app.receive_deep_link(link);
   g_strfreev(argv);
   return 0;
 }

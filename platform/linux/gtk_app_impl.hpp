@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/deep_link_queue.hpp"
 #include "core/documents.hpp"
 #include "core/shell.hpp"
 #include "core/window_state.hpp"
@@ -41,6 +42,7 @@ class App::Impl {
   std::vector<std::unique_ptr<Window>> windows;  // creation order
   std::vector<std::string> hidden_by_app;        // shown again on the next activation
   std::function<void(App&, const std::string&)> deep_link_handler;
+  DeepLinkQueue deep_links;  // until the main page listens for them
   bool built = false;
 
   tray::State tray;
@@ -56,9 +58,14 @@ class App::Impl {
   [[nodiscard]] bool is_our_page(const char* uri) const;
   [[nodiscard]] std::string start_uri(const WindowDefinition& definition) const;
   void end_orderly();
+  void receive_deep_link(const std::string& link);
+  void hand_over_links(const std::vector<std::string>& links);
 };
 
 namespace gtk {
+
+// The event the pages hear deep links on.
+inline constexpr std::string_view deep_link_event = "scheme-request";
 
 // gtk_window.cpp
 // Created hidden; the caller restores the recorded state or shows it as configured.

@@ -86,6 +86,15 @@ void handle_request(App::Impl& app, Window& sender, const bridge::Request& reque
                    : Result<nlohmann::json>(status.error()));
     });
   }
+  if (name == bridge::listen_facility) {
+    auto event = bridge::required_string(request.args, "event", name);
+    if (!event) return reply(event.error());
+    if (event.value() == deep_link_event && !app.windows.empty() &&
+        app.windows.front().get() == &sender) {
+      app.hand_over_links(app.deep_links.listener_ready());
+    }
+    return reply(nlohmann::json(nullptr));
+  }
   if (name == bridge::platform_facility) return reply(nlohmann::json("linux"));
   if (name == bridge::notify_facility) {
     auto title = bridge::optional_string(request.args, "title", name);

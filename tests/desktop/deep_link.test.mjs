@@ -2,6 +2,9 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launchApp, launchSecondInstance } from './lib/app.mjs';
 import { recordEvents, waitForEvents } from './lib/page.mjs';
+import { readDemoAccount } from '../browser/lib/simulator.mjs';
+import { simulatorArguments, startSimulator } from './lib/signed_in_app.mjs';
+import { waitFor } from './lib/timing.mjs';
 
 const hook = { timeout: 60_000 };
 const timeout = 30_000;
@@ -35,3 +38,26 @@ describe('a deep link given to a second launch', () => {
     });
   }
 });
+
+test(
+  'a sign-in link that starts the app is taken in once the page listens',
+  { timeout: 90_000 },
+  async () => {
+    const sim = await startSimulator();
+    let app;
+    try {
+      const { githubToken } = readDemoAccount();
+      app = await launchApp({
+        args: [...simulatorArguments(sim), `notewell://github_access_token=${githubToken}`],
+      });
+      const stored = await waitFor(
+        () => app.call('main', () => localStorage.getItem('github-access-token')),
+        { what: 'the token of the starting link in web storage', timeout: 20_000 },
+      );
+      assert.equal(JSON.parse(stored), githubToken);
+    } finally {
+      await app?.stop();
+      await sim.stop();
+    }
+  },
+);
