@@ -170,7 +170,7 @@ describe('the tray icon with a watcher on the bus', () => {
   );
 
   test(
-    'Activate shows tray centred under the click; a second Activate hides it',
+    'Activate shows tray centred under the click and on screen; a second Activate hides it',
     { timeout },
     async () => {
       // [click, where tray goes, main before]: the second click comes with the application
@@ -179,6 +179,8 @@ describe('the tray icon with a watcher on the bus', () => {
       const cases = [
         [{ x: 960, y: 0 }, { x: 760, y: 0 }, 'visible'],
         [{ x: 1500, y: 1056 }, { x: 1300, y: 456 }, 'hidden'],
+        // Near the right edge of the 1920-wide screen: moved left to stay whole on it.
+        [{ x: 1900, y: 10 }, { x: 1520, y: 10 }, 'hidden'],
       ];
       for (const [click, expected, mainBefore] of cases) {
         const what = `Activate(${click.x}, ${click.y})`;
