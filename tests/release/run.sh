@@ -180,6 +180,31 @@ custom_data_home() {
 }
 check "the install step honours XDG_DATA_HOME, spaces included" custom_data_home
 
+refuses() {
+  local expected=$1
+  shift
+  if env "$@" scripts/release.sh "${release_args[@]}" "$tmp/refused" >"$tmp/refused.log" 2>&1; then
+    echo "release.sh succeeded"
+    return 1
+  fi
+  grep -q "$expected" "$tmp/refused.log" || { cat "$tmp/refused.log"; return 1; }
+  [[ ! -e $tmp/refused/$version ]] || { echo "it still wrote a release folder"; return 1; }
+}
+check "release.sh refuses a public key that is not the secret key's" \
+  refuses "does not verify" NOTEWELL_MINISIGN_SECRET_KEY="$tmp/key.sec" \
+  NOTEWELL_MINISIGN_PUBLIC_KEY="$tmp/other.pub"
+check "release.sh refuses to run without a key" \
+  refuses "NOTEWELL_MINISIGN_SECRET_KEY" NOTEWELL_MINISIGN_SECRET_KEY= \
+  NOTEWELL_MINISIGN_PUBLIC_KEY="$tmp/key.pub"
+overwrite_refused() {
+  if NOTEWELL_MINISIGN_SECRET_KEY=$tmp/key.sec NOTEWELL_MINISIGN_PUBLIC_KEY=$tmp/key.pub \
+    scripts/release.sh "${release_args[@]}" "$tmp/out" >"$tmp/again.log" 2>&1; then
+    return 1
+  fi
+  grep -q "never overwritten" "$tmp/again.log" && cmp "$deb" "$folder/notewell-$version-linux.deb"
+}
+check "release.sh never overwrites a published release" overwrite_refused
+
 if ((failures)); then
   echo "tests/release: $failures check(s) failed"
   exit 1
