@@ -64,7 +64,7 @@ if [[ -z $prebuilt ]]; then
   build_dir=build/package
   echo "release.sh: building Notewell $version from scratch in $build_dir"
   flock "$lock" rm -rf "$build_dir"
-  flock "$lock" cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  flock "$lock" cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DNOTEWELL_UPDATE_PUBLIC_KEY_FILE="$public_key" >/dev/null
   flock "$lock" cmake --build "$build_dir" --target notewell -j"${NOTEWELL_JOBS:-2}"
   grep -qF "$(sed -n 2p "$public_key")" "$build_dir/src/notewell" ||
