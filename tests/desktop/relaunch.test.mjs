@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { launchApp, launchSecondInstance } from './lib/app.mjs';
-import { pageState } from './lib/page.mjs';
+import { invoke, pageState } from './lib/page.mjs';
 import { createProfile } from './lib/profile.mjs';
 import { waitFor } from './lib/timing.mjs';
 
@@ -41,3 +41,16 @@ test(
     }
   },
 );
+
+test('turning the tray icon off after a quiet start brings main back', { timeout }, async () => {
+  const app = await launchApp({ profile: createProfile(leftHidden), args: [''] });
+  try {
+    assert.equal(await visibility(app, 'main'), 'hidden');
+    assert.equal(await invoke(app, 'tray', 'toggle_tray', { show: false }), null);
+    await waitFor(async () => (await visibility(app, 'main')) === 'visible', {
+      what: 'main to show once no tray icon is left',
+    });
+  } finally {
+    await app.stop();
+  }
+});
