@@ -51,10 +51,12 @@ test(
         args: [...simulatorArguments(sim), `notewell://github_access_token=${githubToken}`],
       });
       const stored = await waitFor(
-        () => app.call('main', () => localStorage.getItem('github-access-token')),
+        // The page may write an empty session ("null") before the link is taken in.
+        () =>
+          app.call('main', () => JSON.parse(localStorage.getItem('github-access-token') ?? 'null')),
         { what: 'the token of the starting link in web storage', timeout: 20_000 },
       );
-      assert.equal(JSON.parse(stored), githubToken);
+      assert.equal(stored, githubToken);
     } finally {
       await app?.stop();
       await sim.stop();
