@@ -149,7 +149,9 @@ installed_bundle() {
     [[ -z $(find "$data/notewell/bundle" -maxdepth 1 -name 'staging-*') ]] &&
     [[ -f $data/icons/hicolor/64x64/apps/app.notewell.png ]] &&
     desktop-file-validate "$data/applications/app.notewell.desktop" &&
-    grep -qx "Exec=\"$home/.local/bin/notewell\" %u" "$data/applications/app.notewell.desktop"
+    grep -qx "Exec=\"$home/.local/bin/notewell\" %u" "$data/applications/app.notewell.desktop" &&
+    { ! command -v xdg-mime >/dev/null ||
+      [[ $(env -i PATH="$PATH" HOME="$home" xdg-mime query default x-scheme-handler/notewell) == app.notewell.desktop ]]; }
 }
 check "the install step puts the bundle, desktop entry and icons under the data folder" \
   installed_bundle
