@@ -72,9 +72,10 @@ void ask_yes_no(App::Impl& app, const updater::DialogText& text, std::function<v
   auto* boxed = new std::function<void(bool)>(std::move(done));
   g_signal_connect_data(
       dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
-        auto& callback = *static_cast<std::function<void(bool)>*>(data);
+        // Destroying the dialog frees `data`, so the callback is taken out first.
+        auto callback = std::move(*static_cast<std::function<void(bool)>*>(data));
         gtk_widget_destroy(GTK_WIDGET(self));
-        callback(response == GTK_RESPONSE_YES);
+        if (callback) callback(response == GTK_RESPONSE_YES);
       }),
       boxed, [](gpointer data, GClosure*) { delete static_cast<std::function<void(bool)>*>(data); },
       GConnectFlags{});

@@ -123,7 +123,7 @@ export function startBundledApp({ program, profile, dataHome, siteUrl, keySettin
       XDG_DATA_HOME: dataHome,
       PUBLIC_SITE_URL: siteUrl,
       NOTEWELL_UPDATE_PUBLIC_KEY: keySetting,
-      NOTEWELL_DIALOG_ANSWERS: answers,
+      ...(answers === undefined ? {} : { NOTEWELL_DIALOG_ANSWERS: answers }),
       NOTEWELL_DIALOG_LOG: dialogLog,
     },
   });
