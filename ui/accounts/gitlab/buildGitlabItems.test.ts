@@ -183,6 +183,19 @@ describe('buildGitlabItems', () => {
     expect(lookups()).toBe(3);
   });
 
+  it.each([
+    [404, 1],
+    [500, 3],
+  ])('after a %s for a target looks it up %s times in three syncs', async (status, count) => {
+    const lookups = () =>
+      gitlab.requests.filter((request) => request.path === paths.issue()).length;
+    gitlab
+      .answer(paths.events(webApp), listed(issueEvent({ created_at: at(5) })))
+      .refuse(paths.issue(), status);
+    for (let sync = 0; sync < 3; sync++) await build(false);
+    expect(lookups()).toBe(count);
+  });
+
   it('on a later sync measures a push against the newest item of its own project', async () => {
     gitlab.answer(paths.events(api), listed(pushEvent({ id: 21, created_at: at(5) }, api)));
     const shown = [existing(mergeRequestItemId, 1), existing('21', 5, api)];

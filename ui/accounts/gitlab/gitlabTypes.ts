@@ -79,6 +79,8 @@ export interface EventGroup {
   ref?: string;
   events: ProjectEvent[];
   target?: GitlabTarget;
+  /** GitLab answered 404 for the issue or merge request: it is gone, or hidden from the user. */
+  targetGone?: boolean;
 }
 
 export const isMergeRequest = (target: { source_branch?: string } | undefined): boolean =>

@@ -1,3 +1,4 @@
+import { isProviderError } from '$engine/providerRequest';
 import { fetchGitlab } from './fetchGitlab';
 import { eventTargetIid, gitlabItemId, pushedRef, targetCollection } from './gitlabEvents';
 import {
@@ -40,7 +41,10 @@ export function bucketEvents(events: readonly ProjectEvent[]): EventGroup[] {
   return groups;
 }
 
-/** The group's issue or merge request; one that cannot be loaded leaves the group without. */
+/**
+ * The group's issue or merge request; one that cannot be loaded leaves the group without,
+ * and one that GitLab does not find is marked gone.
+ */
 async function loadTarget(group: EventGroup): Promise<GitlabTarget | undefined> {
   const first = group.events[0];
   if (group.itemId === undefined || !first) return undefined;
@@ -49,7 +53,10 @@ async function loadTarget(group: EventGroup): Promise<GitlabTarget | undefined> 
   const path = `projects/${first.repository.encoded}/${targetCollection(first)}/${iid}`;
   try {
     return readTarget(await fetchGitlab(path));
-  } catch {
+  } catch (error) {
+    if (isProviderError(error) && error.kind === 'status' && error.status === 404) {
+      group.targetGone = true;
+    }
     return undefined;
   }
 }

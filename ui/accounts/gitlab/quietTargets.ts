@@ -1,5 +1,6 @@
-// Issues and merge requests whose events made no item (their newest action never makes one):
-// their target is not looked up again until a newer event comes, as for targets with items.
+// Issues and merge requests whose events made no item (their newest action never makes one, or
+// GitLab does not find them): their target is not looked up again until a newer event comes,
+// as for targets with items. A lookup that failed otherwise is tried again at the next sync.
 import { gitlabItemId } from './gitlabEvents';
 import type { EventGroup, ProjectEvent } from './gitlabTypes';
 
@@ -12,10 +13,11 @@ export function isQuietEvent(event: ProjectEvent): boolean {
   return since !== undefined && Date.parse(event.created_at) <= since;
 }
 
-/** A group whose target was read and that made no item stays quiet until newer events. */
+/** A group whose target was read or is gone and that made no item stays quiet until newer events. */
 export function rememberQuietGroup(group: EventGroup): void {
   const newest = group.events[0];
-  if (group.itemId === undefined || group.target === undefined || !newest) return;
+  const known = group.target !== undefined || group.targetGone === true;
+  if (group.itemId === undefined || !known || !newest) return;
   const time = Date.parse(newest.created_at);
   if (!Number.isNaN(time)) quiet.set(group.itemId, time);
 }
