@@ -105,8 +105,7 @@ mkdir -p "$signed"
 tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" \
   -C "$work/bundle" -cf - "notewell-$version" | gzip -9n >"$signed/notewell-$version-linux-$arch.tar.gz"
 
-# The .deb under its Debian name and under the installer name the website offers.
-cp "$deb" "$signed/notewell_${version}_${deb_arch}.deb"
+# The .deb under the installer name the website offers for Linux.
 cp "$deb" "$signed/notewell-$version-linux.deb"
 
 # Each file is signed under its published name: the trusted comment names it.

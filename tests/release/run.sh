@@ -39,18 +39,17 @@ NOTEWELL_MINISIGN_SECRET_KEY=$tmp/key.sec NOTEWELL_MINISIGN_PUBLIC_KEY=$tmp/key.
   { cat "$tmp/release.log"; echo "release.sh failed"; exit 1; }
 
 folder=$tmp/out/$version
-deb=$folder/notewell_${version}_${deb_arch}.deb
+deb=$folder/notewell-$version-linux.deb
 tarball=$folder/notewell-$version-linux-$arch.tar.gz
 
 # The release folder as the website reads it.
 expected_files() {
   local name
   for name in "notewell-$version-linux-$arch.tar.gz" "notewell-$version-linux.deb" \
-    "notewell_${version}_${deb_arch}.deb" notes.md pub_date.txt; do
+    notes.md pub_date.txt; do
     [[ -s $folder/$name ]] || { echo "missing $name"; return 1; }
   done
   grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$' "$folder/pub_date.txt"
-  cmp "$folder/notewell-$version-linux.deb" "$deb"
 }
 check "the release folder holds every artefact, the notes and the date" expected_files
 
@@ -66,7 +65,7 @@ signatures() {
     fi
     count=$((count + 1))
   done
-  ((count == 3))
+  ((count == 2))
 }
 check "every artefact carries a minisign signature of the release key" signatures
 
@@ -199,11 +198,13 @@ check "release.sh refuses to run without a key" \
   refuses "NOTEWELL_MINISIGN_SECRET_KEY" NOTEWELL_MINISIGN_SECRET_KEY= \
   NOTEWELL_MINISIGN_PUBLIC_KEY="$tmp/key.pub"
 overwrite_refused() {
+  local before
+  before=$(sha256sum "$deb")
   if NOTEWELL_MINISIGN_SECRET_KEY=$tmp/key.sec NOTEWELL_MINISIGN_PUBLIC_KEY=$tmp/key.pub \
     scripts/release.sh "${release_args[@]}" "$tmp/out" >"$tmp/again.log" 2>&1; then
     return 1
   fi
-  grep -q "never overwritten" "$tmp/again.log" && cmp "$deb" "$folder/notewell-$version-linux.deb"
+  grep -q "never overwritten" "$tmp/again.log" && [[ $(sha256sum "$deb") == "$before" ]]
 }
 check "release.sh never overwrites a published release" overwrite_refused
 
