@@ -49,7 +49,8 @@ describe('fetchGithub request', () => {
     });
   });
 
-  test('method, JSON body and no-store cache mode', async () => {
+  // Authenticated answers must never reach the web view's disk cache, whatever the caller asks.
+  test('method, JSON body and no-store cache mode on every request', async () => {
     const { requests } = installFakeFetch(() => ({ status: 205 }));
     await fetchGithub('notifications', { method: 'PUT', body: { read: true }, noCache: true });
     await fetchGithub('notifications');
@@ -58,7 +59,7 @@ describe('fetchGithub request', () => {
       body: '{"read":true}',
       cache: 'no-store',
     });
-    expect(requests[1]).toMatchObject({ method: 'GET', body: undefined, cache: undefined });
+    expect(requests[1]).toMatchObject({ method: 'GET', body: undefined, cache: 'no-store' });
   });
 });
 

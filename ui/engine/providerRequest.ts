@@ -94,7 +94,9 @@ export async function timedFetch<T>(
   const exchange = async () => {
     let response: Response;
     try {
-      response = await fetch(url, { ...init, signal: controller.signal });
+      // Answers carry the user's data and vary by the Authorization header, so a disk cache
+      // would keep both in clear: provider answers are never stored.
+      response = await fetch(url, { ...init, cache: 'no-store', signal: controller.signal });
     } catch (error) {
       throw new ProviderError('network', { cause: error });
     }
