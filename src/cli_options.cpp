@@ -21,6 +21,11 @@ const char* const cli_usage =
     "\n"
     "A link given while Notewell runs is handed to the running instance.\n";
 
+bool leaves_desktop_alone(const CliOptions& options) {
+  return !options.profile.empty() || options.demo || !options.screenshot.empty() ||
+         options.automation;
+}
+
 Result<CliOptions> parse_cli(const std::vector<std::string>& arguments) {
   CliOptions options;
   bool only_links = false;

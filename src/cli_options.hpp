@@ -23,6 +23,11 @@ struct CliOptions {
 
 Result<CliOptions> parse_cli(const std::vector<std::string>& arguments);
 
+// Runs for tests, the demo and pictures keep to their own profile: they declare nothing to the
+// user's desktop (scheme handler, default handler, start-at-login entry), which would point it
+// at whatever program made the run, often a build folder.
+bool leaves_desktop_alone(const CliOptions& options);
+
 extern const char* const cli_usage;
 
 }  // namespace notewell

@@ -19,6 +19,23 @@ TEST(CliOptions, FlagsValuesAndLinks) {
   EXPECT_FALSE(parse_cli({"--", ""}).value().at_login);
 }
 
+TEST(CliOptions, SeparateRunsLeaveTheDesktopAlone) {
+  const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+      {{}, false},
+      {{"notewell://a=1"}, false},
+      {{""}, false},
+      {{"--set", "GITHUB_API_URL=http://127.0.0.1:1"}, false},
+      {{"--profile", "p"}, true},
+      {{"--demo"}, true},
+      {{"--screenshot", "shot.png"}, true},
+      {{"--automation"}, true},
+  };
+  for (const auto& [arguments, alone] : cases) {
+    EXPECT_EQ(leaves_desktop_alone(parse_cli(arguments).value()), alone)
+        << (arguments.empty() ? "(none)" : arguments.front());
+  }
+}
+
 TEST(CliOptions, Errors) {
   EXPECT_EQ(parse_cli({"--profile"}).error().message, "--profile needs a value");
   EXPECT_EQ(parse_cli({"--bogus"}).error().message, "unknown option --bogus");

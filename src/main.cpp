@@ -150,6 +150,7 @@ Result<ShellOptions> shell_options(const CliOptions& cli) {
   options.screenshot =
       cli.screenshot.empty() ? cli.screenshot : std::filesystem::absolute(cli.screenshot);
   options.autostart_arguments = {""};
+  options.leaves_desktop_alone = leaves_desktop_alone(cli);
   if (cli.demo) {
     if (Status started = prepare_demo(options, cli.simulator); !started) return started.error();
   }

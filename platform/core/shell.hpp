@@ -48,6 +48,9 @@ struct ShellOptions {
   bool started_at_login = false;
   std::filesystem::path screenshot;  // when set: save the main window once loaded, then end
   std::vector<std::string> autostart_arguments;
+  // Declare nothing to the desktop: no scheme handler, no start-at-login entry (reported off,
+  // turning it on or off does nothing).
+  bool leaves_desktop_alone = false;
   // Deep links the shell hands to itself through a second launch once the main page has loaded
   // (the demo signs in this way, along the same path a browser's link takes).
   std::vector<std::string> links_after_load;

@@ -10,6 +10,7 @@
 #include "core/embedded_documents.hpp"
 #include "gtk_app_impl.hpp"
 #include "gtk_dispatch.hpp"
+#include "gtk_private_files.hpp"
 
 namespace notewell {
 
@@ -81,6 +82,10 @@ void App::autostart_request(std::string_view operation, Reply reply) {
   const std::string name(operation);
   if (name != "is_enabled" && name != "enable" && name != "disable") {
     reply(Error{bridge::command_not_found(std::string(bridge::autostart_prefix) + name)});
+    return;
+  }
+  if (impl_.options.leaves_desktop_alone) {
+    reply(name == "is_enabled" ? nlohmann::json(false) : nlohmann::json(nullptr));
     return;
   }
   gtk::CharPtr program(g_file_read_link("/proc/self/exe", nullptr));
@@ -234,8 +239,9 @@ int run_shell(const ShellOptions& options, ShellHandlers handlers, int argc, cha
   // cannot position its windows, so under Wayland the shell runs through XWayland. Unlike
   // setting GDK_BACKEND this does not reach the programs the app starts (the browser).
   if (g_getenv("GDK_BACKEND") == nullptr) gdk_set_allowed_backends("x11");
+  gtk::keep_files_private(options);
   App::Impl app(options, std::move(handlers));
-  gtk::register_url_scheme(options);
+  if (!options.leaves_desktop_alone) gtk::register_url_scheme(options);
   app.application = gtk_application_new(options.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   g_signal_connect(app.application, "startup", G_CALLBACK(on_startup), &app);
   g_signal_connect(app.application, "command-line", G_CALLBACK(on_command_line), &app);

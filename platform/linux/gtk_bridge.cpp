@@ -3,6 +3,7 @@
 #include "core/embedded_documents.hpp"
 #include "core/open_scope.hpp"
 #include "gtk_app_impl.hpp"
+#include "gtk_private_files.hpp"
 
 namespace notewell::gtk {
 namespace {
@@ -179,6 +180,7 @@ void open_external(const std::string& uri, std::function<void(Status)> done) {
     return;
   }
   auto* boxed = new std::function<void(Status)>(std::move(done));
+  const UserFileMask users_own_mask;
   g_app_info_launch_default_for_uri_async(
       uri.c_str(), nullptr, nullptr,
       [](GObject*, GAsyncResult* result, gpointer data) {
