@@ -61,7 +61,8 @@ std::string ui_document_csp(const SiteConfig& config,
   return "default-src 'self'; script-src " + scripts +
          "; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob: https:" + providers +
          "; font-src 'self' data:; connect-src 'self' https:" + providers +
-         "; worker-src 'self' blob:; object-src 'none'; base-uri 'self'; form-action 'self'; frame-ancestors 'none'";
+         "; worker-src 'self' blob:; object-src 'none'; base-uri 'self'; form-action 'self'; "
+         "frame-ancestors 'none'";
 }
 
 std::string ui_config_script(const SiteConfig& config, const BaseUrl& public_url) {
