@@ -1,6 +1,8 @@
 #include "core/bridge_protocol.hpp"
 
+#include <array>
 #include <limits>
+#include <random>
 
 namespace notewell::bridge {
 namespace {
@@ -69,7 +71,35 @@ Result<Request> parse_request(std::string_view text) {
     }
     request.args = std::move(*args);
   }
+  const auto key = message.find("key");
+  if (key != message.end()) {
+    if (!key->is_string()) {
+      return Error{"request key must be a string"};
+    }
+    request.page_key = key->get<std::string>();
+  }
   return request;
+}
+
+std::string make_page_key() {
+  std::random_device source;
+  constexpr std::string_view digits = "0123456789abcdef";
+  std::string key;
+  for (int i = 0; i < 8; ++i) {
+    auto word = source();
+    for (int j = 0; j < 8; ++j, word >>= 4) key.push_back(digits[word & 0xF]);
+  }
+  return key;
+}
+
+bool carries_page_key(const Request& request, std::string_view page_key) {
+  if (page_key.empty() || request.page_key.size() != page_key.size()) return false;
+  // Compared in full whatever differs, so timing does not tell how much of a guess was right.
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < page_key.size(); ++i) {
+    difference |= static_cast<unsigned char>(request.page_key[i] ^ page_key[i]);
+  }
+  return difference == 0;
 }
 
 bool is_valid_event_name(std::string_view name) {

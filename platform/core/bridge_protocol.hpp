@@ -16,7 +16,15 @@ struct Request {
   std::int64_t id = 0;
   std::string name;
   nlohmann::json args = nlohmann::json::object();
+  std::string page_key;  // "key": only the bridge script of our own top frames knows it
 };
+
+// Every frame of a page, an embedded one from elsewhere included, can post to the message
+// handler, and the shell is not told which frame did. The bridge script, injected into the top
+// frame of our own pages only, signs each request with a key made at start, which a frame of
+// another origin cannot read.
+std::string make_page_key();
+bool carries_page_key(const Request& request, std::string_view page_key);
 
 // Rejects text that is not JSON, a non-object, a missing/non-integer id, a missing/empty
 // name, or args that are present but not an object.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace notewell::bridge {
 namespace {
@@ -71,7 +72,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadRequest{R"({"id": 1, "name": 5})", "request name must be a non-empty string"},
         BadRequest{R"({"id": 1, "name": "x", "args": []})", "request args must be an object"},
         BadRequest{R"({"id": 1, "name": "x", "args": null})", "request args must be an object"},
-        BadRequest{R"({"id": 1, "name": "x", "args": "a"})", "request args must be an object"}));
+        BadRequest{R"({"id": 1, "name": "x", "args": "a"})", "request args must be an object"},
+        BadRequest{R"({"id": 1, "name": "x", "key": 5})", "request key must be a string"}));
+
+TEST(PageKey, OnlyTheExactKeyOfThisRunPasses) {
+  const std::string key = make_page_key();
+  EXPECT_EQ(key.size(), 64U);
+  EXPECT_NE(key, make_page_key());
+  const auto signed_with = [](const std::string& text) { return parse_request(text).value(); };
+  EXPECT_TRUE(
+      carries_page_key(signed_with(R"({"id": 1, "name": "x", "key": ")" + key + "\"}"), key));
+  const std::string other_key = key.substr(0, 63) + (key.back() == '0' ? "1" : "0");
+  for (const std::string& text : std::vector<std::string>{
+           std::string(R"({"id": 1, "name": "x"})"), R"({"id": 1, "name": "x", "key": ""})",
+           R"({"id": 1, "name": "x", "key": ")" + key.substr(1) + "\"}",
+           R"({"id": 1, "name": "x", "key": ")" + other_key + "\"}"}) {
+    EXPECT_FALSE(carries_page_key(signed_with(text), key)) << text;
+  }
+  // No key made (a shell that never set one) lets nothing through, not even an empty key.
+  EXPECT_FALSE(carries_page_key(signed_with(R"({"id": 1, "name": "x", "key": ""})"), ""));
+}
 
 TEST(ParseRequest, DeepNestingNeitherCrashesNorFails) {
   const std::size_t depth = 100'000;

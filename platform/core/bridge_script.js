@@ -4,6 +4,9 @@
 function installNotewellBridge(global, config) {
   'use strict';
   if (global.__NOTEWELL__) return;
+  // Kept in this closure: the page's globals never hold it, so a frame of another origin that
+  // posts to the handler itself cannot sign its requests.
+  const pageKey = config.pageKey;
 
   const EVENT_NAME_MESSAGE =
     'Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`';
@@ -40,6 +43,7 @@ function installNotewellBridge(global, config) {
       id: nextRequestId++,
       name: String(name),
       args: args ?? {},
+      key: pageKey,
     };
     if (channel() && waiting.length === 0) return post(message);
     return new Promise((resolve, reject) => {

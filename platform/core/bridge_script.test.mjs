@@ -9,7 +9,7 @@ const plain = (value) => JSON.parse(JSON.stringify(value));
 
 const source = readFileSync(new URL('./bridge_script.js', import.meta.url), 'utf8');
 
-function install({ platform = 'linux', channelReady = true } = {}) {
+function install({ platform = 'linux', channelReady = true, pageKey } = {}) {
   const posted = [];
   const timers = [];
   const handlers = {
@@ -32,6 +32,7 @@ function install({ platform = 'linux', channelReady = true } = {}) {
   const internals = vm.runInContext(`${source}\ninstallNotewellBridge`, context)(window, {
     windowLabel: 'main',
     platform,
+    pageKey,
   });
   return {
     window,
@@ -183,6 +184,16 @@ test('requests made before the channel exists wait and go out in order', async (
   );
   assert.equal(await first, null);
   assert.equal(await second, 'linux');
+});
+
+test("every request carries the page key, which the page's globals never hold", async () => {
+  const page = install({ pageKey: 'k-123' });
+  await page.window.__NOTEWELL__.invoke('update_tray', { title: '1 unread' });
+  assert.deepEqual(
+    page.posted.map((m) => m.key),
+    ['k-123'],
+  );
+  assert.ok(!JSON.stringify(plain(page.window)).includes('k-123'));
 });
 
 test('the notification constructor sends its title and options', () => {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bridge_protocol.hpp"
 #include "core/deep_link_queue.hpp"
 #include "core/documents.hpp"
 #include "core/shell.hpp"
@@ -37,6 +38,7 @@ class App::Impl {
   ShellHandlers handlers;
   App facade{*this};
   DocumentTable documents;
+  const std::string page_key = bridge::make_page_key();
   GtkApplication* application = nullptr;
   gtk::Object<WebKitWebContext> context;
   std::vector<std::unique_ptr<Window>> windows;  // creation order

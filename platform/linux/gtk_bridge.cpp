@@ -123,13 +123,15 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   auto& window = *static_cast<Window*>(data);
   App::Impl& app = *window.impl().app;
   Reply reply = make_reply(raw, value);
-  // Only our own documents may talk to the shell.
-  if (!app.is_our_page(webkit_web_view_get_uri(window.impl().view))) {
+  CharPtr json(jsc_value_to_json(value, 0));
+  auto request = bridge::parse_request(json ? json.get() : "");
+  // Only our own documents may talk to the shell, and of them only the frame the bridge script
+  // runs in, not a frame embedded from elsewhere.
+  if (!app.is_our_page(webkit_web_view_get_uri(window.impl().view)) ||
+      (request && !bridge::carries_page_key(request.value(), app.page_key))) {
     reply(Error{"requests are accepted only from the application's own pages"});
     return TRUE;
   }
-  CharPtr json(jsc_value_to_json(value, 0));
-  auto request = bridge::parse_request(json ? json.get() : "");
   if (!request) {
     reply(request.error());
     return TRUE;
@@ -149,7 +151,8 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
 }
 
 void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* manager) {
-  const nlohmann::json page_config = {{"windowLabel", window.label()}, {"platform", "linux"}};
+  const nlohmann::json page_config = {
+      {"windowLabel", window.label()}, {"platform", "linux"}, {"pageKey", app.page_key}};
   const std::string source = "(() => {\n" + std::string(bridge_script_source()) +
                              "\ninstallNotewellBridge(window, " + to_script_json(page_config) +
                              ");\n})();";
@@ -158,7 +161,6 @@ void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* man
                    &window);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, handler_name,
                                                                          nullptr);
-  (void)app;
 }
 
 void deliver_event(App::Impl& app, std::string_view event, const std::optional<std::string>& sender,

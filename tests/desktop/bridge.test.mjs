@@ -119,17 +119,41 @@ describe('the page bridge', () => {
     );
   });
 
-  test('start at login follows enable and disable', { timeout }, async () => {
+  // The suite's runs have their own profile: the user's start-at-login entry stays untouched
+  // (the entry itself is tested with the writer in the core tests).
+  test('start at login is left alone by a run with its own profile', { timeout }, async () => {
     const entry = path.join(process.env.XDG_CONFIG_HOME, 'autostart', 'app.notewell.desktop');
     fs.rmSync(entry, { force: true });
     const autostart = (verb) => invoke(app, 'main', `plugin:autostart|${verb}`);
 
-    assert.equal(await autostart('is_enabled'), false);
     assert.equal(await autostart('enable'), null);
-    assert.equal(await autostart('is_enabled'), true);
-    assert.match(fs.readFileSync(entry, 'utf8'), /^\[Desktop Entry\]$/m);
-    assert.equal(await autostart('disable'), null);
     assert.equal(await autostart('is_enabled'), false);
     assert.equal(fs.existsSync(entry), false);
+    assert.equal(await autostart('disable'), null);
   });
+
+  test(
+    'a frame from another origin inside our page cannot reach the bridge',
+    { timeout },
+    async () => {
+      const answer = await app.call('main', async () => {
+        const frame = document.createElement('iframe');
+        const script = `webkit.messageHandlers.notewell
+        .postMessage({ id: 1, name: 'plugin:os|platform', args: {} })
+        .then((value) => parent.postMessage({ value }, '*'),
+              (error) => parent.postMessage({ error: String(error) }, '*'));`;
+        frame.src = 'data:text/html,' + encodeURIComponent(`<script>${script}</` + 'script>');
+        const heard = new Promise((resolve) => {
+          window.addEventListener('message', (event) => resolve(event.data), { once: true });
+          setTimeout(() => resolve({ error: 'no frame loaded' }), 5000);
+        });
+        document.body.append(frame);
+        const result = await heard;
+        frame.remove();
+        return result;
+      });
+      assert.equal(answer.value, undefined);
+      assert.ok(answer.error, JSON.stringify(answer));
+    },
+  );
 });
