@@ -64,7 +64,20 @@ gboolean on_focus(GtkWidget*, GdkEventFocus* focus, gpointer data) {
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer) {
+                          WebKitPolicyDecisionType type, gpointer data) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    // The windows only ever show our own documents, and no frame of theirs loads anything else:
+    // a link elsewhere opens in the default browser when the user followed it.
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (static_cast<Window*>(data)->impl().app->is_our_page(uri)) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    if (uri != nullptr && webkit_navigation_action_is_user_gesture(action)) {
+      open_external(uri, [](const Status&) {});
+    }
+    return TRUE;
+  }
   if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
   // Pages never get a second window; a new-window request for an external address goes to
   // the default browser instead.

@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchApp } from './lib/app.mjs';
@@ -130,6 +131,38 @@ describe('the page bridge', () => {
     assert.equal(await autostart('is_enabled'), false);
     assert.equal(fs.existsSync(entry), false);
     assert.equal(await autostart('disable'), null);
+  });
+
+  test('a request without the page key is refused', { timeout }, async () => {
+    // What a frame from elsewhere can do: post to the handler itself, without the bridge script.
+    const answer = await app.call('main', () =>
+      webkit.messageHandlers.notewell
+        .postMessage({ id: 1, name: 'plugin:os|platform', args: {} })
+        .then(
+          (value) => ({ value }),
+          (error) => ({ error: String(error) }),
+        ),
+    );
+    assert.match(answer.error ?? '', /only from the application's own pages/);
+  });
+
+  test('the window does not navigate to another origin', { timeout }, async () => {
+    let requested = 0;
+    const elsewhere = http.createServer((request, response) => {
+      requested += 1;
+      response.end('<title>elsewhere</title>');
+    });
+    await new Promise((resolve) => elsewhere.listen(0, '127.0.0.1', resolve));
+    try {
+      const before = await app.call('main', () => location.href);
+      const address = `http://127.0.0.1:${elsewhere.address().port}/`;
+      await app.call('main', (target) => location.assign(target), address);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      assert.equal(requested, 0);
+      assert.equal(await app.call('main', () => location.href), before);
+    } finally {
+      elsewhere.close();
+    }
   });
 
   test(
