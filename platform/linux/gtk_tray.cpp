@@ -1,12 +1,31 @@
 #include <iostream>
 
 #include "core/embedded_icons.hpp"
+#include "core/tray_pixmap.hpp"
 #include "gtk_app_impl.hpp"
 #include "gtk_icons.hpp"
 
 // The tray icon operations of the platform interface. The icon's state follows the shared tray
 // rules; while it is shown, a StatusNotifierItem on the session bus shows that state.
 namespace notewell {
+namespace {
+
+std::optional<gtk::StatusNotifierItem::Image> tray_image(std::span<const unsigned char> png) {
+  const gtk::Object<GdkPixbuf> pixbuf = gtk::pixbuf_from_png(png);
+  if (!pixbuf || gdk_pixbuf_get_bits_per_sample(pixbuf.get()) != 8) return std::nullopt;
+  gtk::StatusNotifierItem::Image image{
+      gdk_pixbuf_get_width(pixbuf.get()), gdk_pixbuf_get_height(pixbuf.get()), {}};
+  image.argb = tray::argb32_network_order(
+      {{gdk_pixbuf_read_pixels(pixbuf.get()), gdk_pixbuf_get_byte_length(pixbuf.get())},
+       image.width,
+       image.height,
+       gdk_pixbuf_get_rowstride(pixbuf.get()),
+       gdk_pixbuf_get_has_alpha(pixbuf.get()) != FALSE});
+  if (image.argb.empty()) return std::nullopt;
+  return image;
+}
+
+}  // namespace
 
 bool App::has_tray() const { return impl_.tray.present; }
 
@@ -14,14 +33,14 @@ Status App::create_tray() {
   remove_tray();
   GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(impl_.application));
   if (bus != nullptr) {
-    gtk::Variant base = gtk::tray_pixmap(icons::tray_base_png());
-    gtk::Variant alert = gtk::tray_pixmap(icons::tray_alert_png());
+    auto base = tray_image(icons::tray_base_png());
+    auto alert = tray_image(icons::tray_alert_png());
     if (!base || !alert) return Error{"the tray images do not decode"};
     App::Impl& app = impl_;
     auto item = gtk::StatusNotifierItem::create({.connection = bus,
                                                  .title = app.options.product_name,
-                                                 .base_pixmap = std::move(base),
-                                                 .alert_pixmap = std::move(alert),
+                                                 .base_image = std::move(*base),
+                                                 .alert_image = std::move(*alert),
                                                  .automation = app.options.automation,
                                                  .on_event = [&app](const TrayEvent& event) {
                                                    if (app.handlers.tray_event)

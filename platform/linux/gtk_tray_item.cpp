@@ -4,11 +4,15 @@
 
 #include <string_view>
 
+#include "core/tray_badge.hpp"
+
 namespace notewell::gtk {
 namespace {
 
 constexpr const char* item_path = "/StatusNotifierItem";
 constexpr const char* item_interface = "org.kde.StatusNotifierItem";
+constexpr const char* menu_path = "/MenuBar";
+constexpr const char* show_tray_id = "tray";
 constexpr const char* watcher_name = "org.kde.StatusNotifierWatcher";
 constexpr const char* watcher_path = "/StatusNotifierWatcher";
 
@@ -24,6 +28,7 @@ constexpr const char* item_xml = R"xml(<node>
     <property name="IconPixmap" type="a(iiay)" access="read"/>
     <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
     <property name="ItemIsMenu" type="b" access="read"/>
+    <property name="Menu" type="o" access="read"/>
     <property name="XAyatanaLabel" type="s" access="read"/>
     <property name="XAyatanaLabelGuide" type="s" access="read"/>
     <method name="Activate">
@@ -113,6 +118,11 @@ Status StatusNotifierItem::export_objects() {
       return Error{std::string("cannot export the tray automation: ") + error.take()->message};
     }
   }
+  DbusMenu::Entries entries{{show_tray_id, "Show Tray"}, {"", ""}};
+  for (auto& entry : menu_.entries()) entries.push_back(std::move(entry));
+  dbus_menu_ = DbusMenu::create(connection_.get(), menu_path, std::move(entries),
+                                [this](const std::string& id) { on_dbus_menu_choice(id); });
+  if (!dbus_menu_) return Error{"cannot export the tray menu"};
   name_owner_ = g_bus_own_name_on_connection(
       connection_.get(), bus_name_.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE,
       [](GDBusConnection*, const gchar*, gpointer self) {
@@ -141,6 +151,7 @@ Status StatusNotifierItem::export_objects() {
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
+  dbus_menu_.reset();
   if (watcher_watch_ != 0) g_bus_unwatch_name(watcher_watch_);
   if (name_owner_ != 0) g_bus_unown_name(name_owner_);
   if (automation_registration_ != 0) {
@@ -158,11 +169,38 @@ void StatusNotifierItem::register_with_watcher() {
                          nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
 }
 
+void StatusNotifierItem::on_dbus_menu_choice(const std::string& id) {
+  if (id != show_tray_id) {
+    const auto on_event = setup_.on_event;
+    on_event(TrayEvent{.kind = TrayEventKind::menu, .menu_id = id, .rect = {}});
+    return;
+  }
+  // The menu tells us no position: the pointer, just off the chosen entry next to the icon,
+  // stands in for the click, in physical pixels as the hosts send them.
+  gint x = 0;
+  gint y = 0;
+  GdkDisplay* display = gdk_display_get_default();
+  if (display != nullptr) {
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    GdkScreen* screen = nullptr;
+    gdk_device_get_position(pointer, &screen, &x, &y);
+    const int scale = gdk_window_get_scale_factor(
+        gdk_screen_get_root_window(gdk_display_get_default_screen(display)));
+    x *= scale;
+    y *= scale;
+  }
+  const auto on_event = setup_.on_event;
+  on_event(TrayEvent{.kind = TrayEventKind::primary_click, .menu_id = {}, .rect = {x, y, 0, 0}});
+}
+
 void StatusNotifierItem::set_label(const std::string& label) {
   if (label == label_) return;
+  const std::string badge_before = badge_;
   label_ = label;
+  badge_ = tray::badge_text(tray::count_in_title(label_).value_or(0));
   emit("XAyatanaNewLabel", g_variant_new("(ss)", label_.c_str(), label_.c_str()));
   emit("NewToolTip");
+  if (badge_ != badge_before) emit("NewIcon");
 }
 
 void StatusNotifierItem::set_alert(bool alert) {
@@ -184,19 +222,30 @@ GVariant* StatusNotifierItem::property(const gchar* name) const {
   if (property == "Status") return g_variant_new_string("Active");
   if (property == "WindowId") return g_variant_new_int32(0);
   if (property == "IconThemePath" || property == "IconName") return g_variant_new_string("");
-  if (property == "IconPixmap") {
-    return g_variant_ref((alert_ ? setup_.alert_pixmap : setup_.base_pixmap).get());
-  }
+  if (property == "IconPixmap") return icon_pixmap();
   if (property == "ToolTip") {
     return g_variant_new("(s@a(iiay)ss)", "",
                          g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0),
                          setup_.title.c_str(), label_.c_str());
   }
   if (property == "ItemIsMenu") return g_variant_new_boolean(FALSE);
+  if (property == "Menu") return g_variant_new_object_path(menu_path);
   if (property == "XAyatanaLabel" || property == "XAyatanaLabelGuide") {
     return g_variant_new_string(label_.c_str());
   }
   return nullptr;
+}
+
+GVariant* StatusNotifierItem::icon_pixmap() const {
+  const Image& image = alert_ ? setup_.alert_image : setup_.base_image;
+  std::vector<std::uint8_t> argb = image.argb;
+  tray::draw_badge(argb, image.width, image.height, badge_);
+  GVariantBuilder pixmaps;
+  g_variant_builder_init(&pixmaps, G_VARIANT_TYPE("a(iiay)"));
+  g_variant_builder_add(&pixmaps, "(ii@ay)", image.width, image.height,
+                        g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, argb.data(), argb.size(),
+                                                  sizeof(std::uint8_t)));
+  return g_variant_builder_end(&pixmaps);
 }
 
 GVariant* StatusNotifierItem::on_get_property(GDBusConnection*, const gchar*, const gchar*,

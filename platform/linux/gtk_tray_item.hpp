@@ -2,12 +2,15 @@
 
 #include <gio/gio.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/result.hpp"
 #include "core/shell.hpp"
+#include "gtk_dbusmenu.hpp"
 #include "gtk_raii.hpp"
 #include "gtk_tray_menu.hpp"
 
@@ -17,18 +20,24 @@ namespace notewell::gtk {
 // org.kde.StatusNotifierItem-<pid>-<n>, serves /StatusNotifierItem and registers with the
 // StatusNotifierWatcher whenever one is on the bus. Destroying it takes the icon away.
 //
-// No dbusmenu is exported and ItemIsMenu is false. With a dbusmenu, GNOME's AppIndicator
-// extension opens that menu on a left click and the click never reaches us. Without one, KDE
-// Plasma calls Activate on a left click and ContextMenu on a right click, and we pop up our
-// own menu; GNOME's extension calls Activate on a left double click (and, with no menu to
-// show, does nothing on a right click).
+// The menu is exported over dbusmenu at /MenuBar and ItemIsMenu is false. GNOME's
+// AppIndicator extension opens that menu on a left click as well as a right one (only a double
+// click calls Activate), so its first entry, "Show Tray", does what a primary click does. KDE
+// Plasma calls Activate on a left click; for the menu it may draw the exported one or call
+// ContextMenu, where we pop up our own.
 class StatusNotifierItem {
  public:
+  // A tray image as A,R,G,B bytes per pixel, row-major.
+  struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> argb;
+  };
   struct Setup {
     GDBusConnection* connection = nullptr;
-    std::string title;     // the application's name
-    Variant base_pixmap;   // a(iiay)
-    Variant alert_pixmap;  // a(iiay)
+    std::string title;  // the application's name
+    Image base_image;
+    Image alert_image;
     // Also serve the menu automation interface (tests drive the menu through it).
     bool automation = false;
     std::function<void(const TrayEvent&)> on_event;
@@ -39,7 +48,8 @@ class StatusNotifierItem {
   StatusNotifierItem(const StatusNotifierItem&) = delete;
   StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
 
-  // The text beside the image; empty for none.
+  // The text beside the image, also in the tooltip; empty for none. When it starts with a
+  // count, the image carries that count as a badge (hosts such as KDE show no label).
   void set_label(const std::string& label);
   void set_alert(bool alert);
 
@@ -48,7 +58,9 @@ class StatusNotifierItem {
   Status export_objects();
   void register_with_watcher();
   GVariant* property(const gchar* name) const;
+  GVariant* icon_pixmap() const;
   void emit(const char* signal, GVariant* args = nullptr);
+  void on_dbus_menu_choice(const std::string& id);
 
   static void on_method_call(GDBusConnection*, const gchar* sender, const gchar* path,
                              const gchar* interface, const gchar* method, GVariant* parameters,
@@ -64,6 +76,7 @@ class StatusNotifierItem {
   Object<GDBusConnection> connection_;
   std::string bus_name_;
   std::string label_;
+  std::string badge_;  // drawn into the image; empty for none
   bool alert_ = false;
   bool name_owned_ = false;
   bool watcher_present_ = false;
@@ -72,6 +85,7 @@ class StatusNotifierItem {
   guint name_owner_ = 0;
   guint watcher_watch_ = 0;
   TrayMenu menu_;
+  std::unique_ptr<DbusMenu> dbus_menu_;
 };
 
 }  // namespace notewell::gtk

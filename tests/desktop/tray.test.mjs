@@ -28,6 +28,26 @@ const slack = windowManager ? 40 : 0;
 const execFileAsync = promisify(execFile);
 const itemName = /^org\.kde\.StatusNotifierItem-(\d+)-\d+$/;
 
+// Whether two pixmap lists agree outside the bottom half, where the badge goes.
+function outsideBadge(actual, expected) {
+  const strip = (pixmaps) =>
+    pixmaps.map(([width, height, argb]) => [
+      width,
+      height,
+      argb.map((byte, i) => {
+        const pixel = Math.floor(i / 4);
+        return Math.floor(pixel / width) >= height / 2 ? 0 : byte;
+      }),
+    ]);
+  return isDeepStrictEqual(strip(actual), strip(expected));
+}
+
+// The image is `expected` with a badge drawn into its corner.
+function assertBadged(actual, expected, what) {
+  assert.ok(outsideBadge(actual, expected), `${what}: the image outside the badge`);
+  assert.notDeepEqual(actual, expected, `${what}: a badge`);
+}
+
 const visibility = async (app, label) => (await pageState(app, label)).visibility;
 
 function waitForVisibility(app, label, expected) {
@@ -87,7 +107,7 @@ describe('the tray icon with a watcher on the bus', () => {
     assert.deepEqual(await itemNamesOf(pid), [item.busName]);
   });
 
-  test('shows the base image without a label and exports no dbusmenu', { timeout }, async () => {
+  test('shows the base image without a label and names its dbusmenu', { timeout }, async () => {
     const properties = await item.properties();
     assert.deepEqual(
       {
@@ -96,7 +116,7 @@ describe('the tray icon with a watcher on the bus', () => {
         Status: properties.Status,
         ItemIsMenu: properties.ItemIsMenu,
         XAyatanaLabel: properties.XAyatanaLabel,
-        hasMenu: 'Menu' in properties,
+        Menu: properties.Menu,
       },
       {
         Id: 'tray',
@@ -104,7 +124,7 @@ describe('the tray icon with a watcher on the bus', () => {
         Status: 'Active',
         ItemIsMenu: false,
         XAyatanaLabel: '',
-        hasMenu: false,
+        Menu: '/MenuBar',
       },
     );
     assert.deepEqual(properties.IconPixmap, [trayPixmap('tray-base')]);
@@ -120,10 +140,10 @@ describe('the tray icon with a watcher on the bus', () => {
       try {
         await invoke(app, 'main', 'update_tray', { title: '3 unread' });
         assert.equal(await item.property('XAyatanaLabel'), '3 unread');
-        assert.deepEqual(await item.property('IconPixmap'), base, 'a title alone keeps the image');
+        assertBadged(await item.property('IconPixmap'), base, 'a title keeps the base image');
 
         await invoke(app, 'main', 'update_tray', { newIcon: true });
-        assert.deepEqual(await item.property('IconPixmap'), alert);
+        assertBadged(await item.property('IconPixmap'), alert, 'newIcon');
         assert.equal(await item.property('XAyatanaLabel'), '3 unread');
 
         // Hosts re-read the item only when it signals a change.
@@ -140,7 +160,7 @@ describe('the tray icon with a watcher on the bus', () => {
 
       // Showing the tray window moves the focus to it.
       await item.activate(960, 0);
-      await waitFor(async () => isDeepStrictEqual(await item.property('IconPixmap'), base), {
+      await waitFor(async () => outsideBadge(await item.property('IconPixmap'), base), {
         what: 'the base image after a focus change',
       });
       assert.equal(await item.property('XAyatanaLabel'), '3 unread', 'the label stays');
@@ -149,6 +169,42 @@ describe('the tray icon with a watcher on the bus', () => {
 
       await invoke(app, 'main', 'update_tray', { title: '' });
       assert.equal(await item.property('XAyatanaLabel'), '');
+      assert.deepEqual(await item.property('IconPixmap'), base, 'no count, no badge');
+    },
+  );
+
+  test(
+    'hosts that show no label still see the count: in the tooltip and as a badge',
+    { timeout },
+    async () => {
+      const base = [trayPixmap('tray-base')];
+      const signals = await recordItemSignals();
+      const pictures = new Map();
+      try {
+        for (const title of ['3 unread', '4 unread', '99 unread', '100 unread', '2500 unread']) {
+          await invoke(app, 'main', 'update_tray', { title });
+          const [, , tooltipTitle, tooltipText] = await item.property('ToolTip');
+          assert.deepEqual([tooltipTitle, tooltipText], ['Notewell', title]);
+          const pixmap = await item.property('IconPixmap');
+          assertBadged(pixmap, base, title);
+          pictures.set(title, JSON.stringify(pixmap));
+        }
+        await waitFor(() => signals.signals.filter((s) => s.member === 'NewIcon').length >= 4, {
+          what: 'NewIcon for each new badge',
+        });
+        assert.ok(
+          signals.signals.some((s) => s.member === 'NewToolTip'),
+          'NewToolTip',
+        );
+      } finally {
+        await signals.stop();
+      }
+      assert.equal(new Set(pictures.values()).size, 4, 'one picture per count, "99+" past 99');
+      assert.equal(pictures.get('100 unread'), pictures.get('2500 unread'));
+
+      await invoke(app, 'main', 'update_tray', { title: '' });
+      assert.deepEqual(await item.property('IconPixmap'), base);
+      assert.equal((await item.property('ToolTip'))[3], '');
     },
   );
 
@@ -164,6 +220,55 @@ describe('the tray icon with a watcher on the bus', () => {
         ['quit', 'Quit'],
       ]);
       await item.chooseMenuEntry('dashboard');
+      await waitForVisibility(app, 'main', 'visible');
+      assert.equal(await visibility(app, 'tray'), 'hidden', 'tray is not touched');
+    },
+  );
+
+  test(
+    'a host that draws the exported menu (GNOME) reaches tray, "Dashboard..." and the layout',
+    { timeout },
+    async () => {
+      const [, [rootId, rootProperties, children]] = await item.menuLayout();
+      assert.deepEqual([rootId, rootProperties], [0, { 'children-display': 'submenu' }]);
+      const entry = (properties) =>
+        properties.type === 'separator' ? 'separator' : `${properties.label}`;
+      assert.deepEqual(
+        children.map(([id, properties, grandchildren]) => [id, entry(properties), grandchildren]),
+        [
+          [1, 'Show Tray', []],
+          [2, 'separator', []],
+          [3, 'Dashboard...', []],
+          [4, 'separator', []],
+          [5, 'Quit', []],
+        ],
+      );
+      const ids = (id) => `([${id}], @as [])`;
+      const [[[, properties]]] = await item.menuCall('GetGroupProperties', ids(3));
+      assert.deepEqual(properties, { label: 'Dashboard...', enabled: true, visible: true });
+      assert.deepEqual(await item.menuCall('AboutToShow', '(0,)'), [false]);
+      await assert.rejects(item.menuEvent(99), { name: 'DbusError' }, 'an unknown item');
+
+      // GNOME opens the menu on a primary click: its first entry does what Activate does.
+      await hideApplication();
+      await item.menuCall('AboutToShow', '(0,)');
+      await item.menuEvent(1, 'opened');
+      assert.equal(await visibility(app, 'tray'), 'hidden', 'opening the menu is no choice');
+      // The entry carries no position: the tray goes where the pointer is, as if clicked
+      // there (here: over a bottom panel).
+      await execFileAsync('xdotool', ['mousemove', '1500', '1075']);
+      await item.menuEvent(1);
+      await waitForVisibility(app, 'tray', 'visible');
+      assert.equal(await visibility(app, 'main'), 'hidden');
+      const { x, y } = await app.windowRect('tray');
+      assert.ok(
+        Math.abs(x - 1300) <= slack && Math.abs(y - 475) <= slack,
+        `tray at (${x}, ${y}), expected (1300, 475) ±${slack}`,
+      );
+      await item.menuEvent(1);
+      await waitForVisibility(app, 'tray', 'hidden');
+
+      await item.menuEvent(3);
       await waitForVisibility(app, 'main', 'visible');
       assert.equal(await visibility(app, 'tray'), 'hidden', 'tray is not touched');
     },
@@ -275,49 +380,60 @@ test(
   },
 );
 
-test(
-  '"Quit" in the tray menu ends the app at once with status 0 and keeps where main was',
-  { timeout: 90_000 },
-  async () => {
-    // A recorded position no display shows: leaving through "Quit" writes the real one instead.
-    const profile = createProfile({
-      main: {
-        width: 900,
-        height: 700,
-        x: -50000,
-        y: -50000,
-        maximized: false,
-        visible: true,
-        decorated: true,
-        fullscreen: false,
-      },
-    });
-    const stateFile = path.join(profile, 'window-state.json');
-    const recorded = fs.readFileSync(stateFile, 'utf8');
-    const watcher = await startFakeStatusNotifierWatcher();
-    // Started by us, not through WebDriver, so that its exit status reaches the test.
-    const logFolder = path.join(scratchFolder, 'logs');
-    fs.mkdirSync(logFolder, { recursive: true });
-    const log = fs.openSync(path.join(logFolder, `${path.basename(profile)}-quit.log`), 'a');
-    const child = spawn(notewellBinary, ['--automation', '--profile', profile], {
-      stdio: ['ignore', log, log],
-    });
-    const exited = once(child, 'exit');
-    exited.catch(() => {}); // a failed start rejects it; awaited below
-    try {
-      const item = new TrayItem(await watcher.waitForRegistration());
+// "Quit" as KDE reaches it (our menu after ContextMenu) and as GNOME does (the exported menu).
+const quitWays = [
+  [
+    'the tray menu',
+    async (item) => {
       await item.contextMenu(1500, 0);
       await item.chooseMenuEntry('quit');
-      const [code, signal] = await withTimeout(exited, 10_000, 'the app to end after "Quit"');
-      assert.deepEqual({ code, signal }, { code: 0, signal: null });
-      const saved = JSON.parse(fs.readFileSync(stateFile, 'utf8')).main;
-      assert.notEqual(fs.readFileSync(stateFile, 'utf8'), recorded);
-      assert.ok(saved.x > -50000 && saved.y > -50000, JSON.stringify(saved));
-      assert.equal(saved.visible, true);
-    } finally {
-      await endChild(child);
-      fs.closeSync(log);
-      await watcher.stop();
-    }
-  },
-);
+    },
+  ],
+  ['the exported menu', (item) => item.menuEvent(5)],
+];
+
+for (const [way, chooseQuit] of quitWays)
+  test(
+    `"Quit" in ${way} ends the app at once with status 0 and keeps where main was`,
+    { timeout: 90_000 },
+    async () => {
+      // A recorded position no display shows: leaving through "Quit" writes the real one instead.
+      const profile = createProfile({
+        main: {
+          width: 900,
+          height: 700,
+          x: -50000,
+          y: -50000,
+          maximized: false,
+          visible: true,
+          decorated: true,
+          fullscreen: false,
+        },
+      });
+      const stateFile = path.join(profile, 'window-state.json');
+      const recorded = fs.readFileSync(stateFile, 'utf8');
+      const watcher = await startFakeStatusNotifierWatcher();
+      // Started by us, not through WebDriver, so that its exit status reaches the test.
+      const logFolder = path.join(scratchFolder, 'logs');
+      fs.mkdirSync(logFolder, { recursive: true });
+      const log = fs.openSync(path.join(logFolder, `${path.basename(profile)}-quit.log`), 'a');
+      const child = spawn(notewellBinary, ['--automation', '--profile', profile], {
+        stdio: ['ignore', log, log],
+      });
+      const exited = once(child, 'exit');
+      exited.catch(() => {}); // a failed start rejects it; awaited below
+      try {
+        await chooseQuit(new TrayItem(await watcher.waitForRegistration()));
+        const [code, signal] = await withTimeout(exited, 10_000, 'the app to end after "Quit"');
+        assert.deepEqual({ code, signal }, { code: 0, signal: null });
+        const saved = JSON.parse(fs.readFileSync(stateFile, 'utf8')).main;
+        assert.notEqual(fs.readFileSync(stateFile, 'utf8'), recorded);
+        assert.ok(saved.x > -50000 && saved.y > -50000, JSON.stringify(saved));
+        assert.equal(saved.visible, true);
+      } finally {
+        await endChild(child);
+        fs.closeSync(log);
+        await watcher.stop();
+      }
+    },
+  );

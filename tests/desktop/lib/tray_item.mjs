@@ -16,6 +16,7 @@ const dbusCallBinary =
 
 export const itemPath = '/StatusNotifierItem';
 export const itemInterface = 'org.kde.StatusNotifierItem';
+export const menuPath = '/MenuBar';
 
 export class DbusError extends Error {
   constructor({ name, message }) {
@@ -71,7 +72,8 @@ export class TrayItem {
   }
 
   call(member, argsText) {
-    return dbusCall(this.busName, itemPath, member, argsText);
+    const objectPath = member.startsWith('com.canonical.dbusmenu.') ? menuPath : itemPath;
+    return dbusCall(this.busName, objectPath, member, argsText);
   }
 
   async property(name) {
@@ -96,6 +98,21 @@ export class TrayItem {
 
   contextMenu(x, y) {
     return this.call(`${itemInterface}.ContextMenu`, `(${x}, ${y})`);
+  }
+
+  // The menu as a dbusmenu host reads and drives it, at the object path the item's Menu
+  // property names.
+  menuCall(member, argsText) {
+    return this.call(`com.canonical.dbusmenu.${member}`, argsText);
+  }
+
+  // [revision, [id, properties, children]] of the whole tree, as GNOME's host asks.
+  menuLayout() {
+    return this.menuCall('GetLayout', '(0, -1, @as [])');
+  }
+
+  menuEvent(id, eventId = 'clicked') {
+    return this.menuCall('Event', `(${id}, '${eventId}', <0>, @u 0)`);
   }
 
   // Automation only: the entries of the menu ContextMenu popped up, and choosing one.
