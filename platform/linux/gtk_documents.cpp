@@ -1,11 +1,12 @@
 #include "core/config.hpp"
+#include "core/document_policy.hpp"
 #include "gtk_app_impl.hpp"
 
 namespace notewell::gtk {
 namespace {
 
 void finish(WebKitURISchemeRequest* request, int status, std::string body,
-            std::string_view content_type) {
+            std::string_view content_type, const std::string& policy = {}) {
   const gsize size = body.size();
   auto* heap = new std::string(std::move(body));
   Bytes bytes(g_bytes_new_with_free_func(
@@ -21,6 +22,8 @@ void finish(WebKitURISchemeRequest* request, int status, std::string body,
   soup_message_headers_append(headers, "Content-Type", full_type.c_str());
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  if (!policy.empty())
+    soup_message_headers_append(headers, "Content-Security-Policy", policy.c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   const std::string type = full_type.substr(0, full_type.find(';'));
   webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
@@ -46,7 +49,13 @@ void on_document_request(WebKitURISchemeRequest* request, gpointer data) {
     finish(request, 500, body.error().message, "text/plain; charset=utf-8");
     return;
   }
-  finish(request, 200, std::move(body).value(), content_type_for(document->path));
+  const std::string_view type = content_type_for(document->path);
+  std::string policy;
+  if (type.starts_with("text/html")) {
+    policy = documents::content_security_policy(app.options.service_urls,
+                                                documents::inline_script_hashes(body.value()));
+  }
+  finish(request, 200, std::move(body).value(), type, policy);
 }
 
 }  // namespace

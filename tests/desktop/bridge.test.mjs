@@ -133,6 +133,14 @@ describe('the page bridge', () => {
     assert.equal(await autostart('disable'), null);
   });
 
+  test('our documents carry a policy that allows no frames', { timeout }, async () => {
+    const policy = await app.call('main', async () =>
+      (await fetch(location.href)).headers.get('content-security-policy'),
+    );
+    assert.match(policy ?? '', /frame-src 'none'/);
+    assert.match(policy, /script-src 'self' 'sha256-/);
+  });
+
   test('a request without the page key is refused', { timeout }, async () => {
     // What a frame from elsewhere can do: post to the handler itself, without the bridge script.
     const answer = await app.call('main', () =>
