@@ -24,6 +24,8 @@ for script in "$here"/*/run.sh; do
   echo "bench: $name ${args[*]}" >&2
   out=$("$script" "${args[@]}" 2>>"$log")
   status=$?
+  # shellcheck disable=SC2001 # a regex the parameter expansion does not have
+  out=$(sed 's/\x1b\[[0-9;]*m//g' <<<"$out")
   printf '=== %s (exit %d)\n%s\n' "$name" "$status" "$out" >>"$log"
   if ((status != 0)); then
     failed+=("$name")
@@ -31,7 +33,7 @@ for script in "$here"/*/run.sh; do
   fi
   # Each benchmark titles its table "name (what, units)"; its figures are the rows that carry
   # a ratio.
-  table+=("$(grep -m 1 -E '^[a-z][a-z -]* \(' <<<"$out")")
+  table+=("$(grep -m 1 -E '^[a-z][a-z -]* \([^)]*,' <<<"$out")")
   while IFS= read -r row; do table+=("  $row"); done < <(grep '×' <<<"$out")
 done
 

@@ -32,6 +32,7 @@ list_requests() {
 "$notewell_bin" --demo --simulator "$wrapper" --profile "$bench_scratch/profile" \
   >"$bench_scratch/app.log" 2>&1 &
 app=$!
+started=$SECONDS
 base=''
 for _ in $(seq 200); do
   base=$(grep -o 'http://[0-9.:]*' "$ready" 2>/dev/null | head -n 1)
@@ -56,6 +57,7 @@ while ((SECONDS < deadline)); do
 done
 ((quiet >= 3)) || bench_fail "notewell --demo did not finish $syncs syncs in time"
 read -r app_kib app_parts < <(pss_kib_of_tree "$app" '^(notewell-sim|tee)$')
+read_after=$((SECONDS - started))
 stop_pid "$app"
 
 "$floor_bin" >"$bench_scratch/floor.log" 2>&1 &
@@ -70,5 +72,5 @@ printf '%-44s %8s %8s %7s  %s\n' measure app floor ratio goal
 ratio=$(awk -v a="$app_kib" -v f="$floor_kib" 'BEGIN {printf "%.2f", a / f}')
 printf '%-44s %8s %8s %6s×  %s\n' "PSS of the process tree" "$(mib "$app_kib")" "$(mib "$floor_kib")" \
   "$ratio" "≤ 160 MiB: $( ((app_kib <= 160 * 1024)) && echo yes || echo NO)"
-echo "app, KiB by process:$app_parts"
+echo "app, KiB by process (read ${read_after} s after its start):$app_parts"
 echo "floor, KiB by process:$floor_parts"
