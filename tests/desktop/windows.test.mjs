@@ -19,6 +19,10 @@ describe('a fresh start', () => {
     'main opens the dashboard route, which sends a signed-out user to login',
     { timeout },
     async () => {
+      // The redirect to "/login" happens in the page after its first document loads.
+      await waitFor(async () => (await pageState(app, 'main')).page === 'login', {
+        what: 'the login page in main',
+      });
       assert.deepEqual(await pageState(app, 'main'), {
         windowLabel: 'main',
         path: '/login',
