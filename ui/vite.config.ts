@@ -1,3 +1,4 @@
+import { readFileSync } from 'node:fs';
 import { sveltekit } from '@sveltejs/kit/vite';
 import { svelteTesting } from '@testing-library/svelte/vite';
 import { defineConfig } from 'vitest/config';
@@ -5,8 +6,12 @@ import { defineConfig } from 'vitest/config';
 export default defineConfig({
   plugins: [sveltekit(), svelteTesting()],
   build: { reportCompressedSize: false },
-  // The product's VERSION file sits beside the UI folder; the dev server and Vitest may read it.
-  server: { fs: { allow: ['.', '../VERSION'] } },
+  // The product's version is set once, in the VERSION file beside the UI folder.
+  define: {
+    __NOTEWELL_VERSION__: JSON.stringify(
+      readFileSync(new URL('../VERSION', import.meta.url), 'utf8').trim(),
+    ),
+  },
   // Loaded on demand by widgets; bundled up front so the dev server never reloads the page
   // when they are first imported.
   optimizeDeps: { include: ['overlayscrollbars', 'lottie-web/build/player/lottie_light_canvas'] },

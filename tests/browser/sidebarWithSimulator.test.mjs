@@ -127,24 +127,25 @@ describe('the sidebar against the simulator', () => {
       assert.equal(await row(muted).getAttribute('data-active'), 'true');
       assert.equal(await shownCards(), shownBefore, 'muting hides nothing');
 
-      const before = new Map((await storedItems()).map((item) => [item.id, item.time]));
-      const isNew = (item) => before.get(item.id) !== item.time;
+      const before = new Map((await storedItems()).map((item) => [item.id, item]));
+      const isNew = (item) => before.get(item.id)?.time !== item.time;
       // Every kind of activity happens within seven ticks; the next periodic sync fetches it.
       await suite.sim.tick(7);
       await page.clock.runFor(62_000);
       await page.waitForFunction((known) => {
         const items = JSON.parse(localStorage.getItem('github-notifications') ?? '[]');
         return items.some((item) => known[item.id] !== item.time);
-      }, Object.fromEntries(before));
+      }, Object.fromEntries([...before].map(([id, item]) => [id, item.time])));
       // Let the sync finish writing every item.
       await page.clock.runFor(5_000);
       const arrived = (await storedItems()).filter(isNew);
       const theirs = arrived.filter((item) => item.author?.login === muted);
       const others = arrived.filter((item) => item.author && item.author.login !== muted);
       assert.ok(theirs.length > 0, `no new activity by ${muted} among ${arrived.length} items`);
+      // A muted item keeps the status it had; one never seen before arrives read.
       assert.deepEqual(
         theirs.map((item) => [item.id, item.status]),
-        theirs.map((item) => [item.id, 'read']),
+        theirs.map((item) => [item.id, before.get(item.id)?.status ?? 'read']),
       );
       assert.ok(
         others.some((item) => item.status === 'unread'),
