@@ -81,29 +81,29 @@ fi
 reported=$("$build_dir/src/notewell" --version)
 [[ $reported == "Notewell $version" ]] || fail "the binary reports '$reported', VERSION says $version"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+staging=$(mktemp -d)
+trap 'rm -rf "$staging"' EXIT
 
 # The Debian package, from the install rules (cmake/packaging.cmake).
-flock "$lock" cpack --config "$build_dir/CPackConfig.cmake" -B "$work/cpack" >/dev/null ||
+flock "$lock" cpack --config "$build_dir/CPackConfig.cmake" -B "$staging/cpack" >/dev/null ||
   fail "cpack failed (see $build_dir/_CPack_Packages or rerun cpack by hand)"
-deb=$work/cpack/notewell_${version}_${deb_arch}.deb
+deb=$staging/cpack/notewell_${version}_${deb_arch}.deb
 [[ -f $deb ]] || fail "cpack made no $(basename "$deb")"
 
 # The bundle: the same install tree, laid out as the updater and the install step expect.
-cmake --install "$build_dir" --prefix "$work/root" --strip >/dev/null
-bundle=$work/bundle/notewell-$version
+cmake --install "$build_dir" --prefix "$staging/root" --strip >/dev/null
+bundle=$staging/bundle/notewell-$version
 mkdir -p "$bundle/share"
-cp "$work/root/bin/notewell" "$bundle/notewell"
-cp -R "$work/root/share/applications" "$work/root/share/icons" "$bundle/share/"
+cp "$staging/root/bin/notewell" "$bundle/notewell"
+cp -R "$staging/root/share/applications" "$staging/root/share/icons" "$bundle/share/"
 cp packaging/install "$bundle/install"
 chmod 755 "$bundle/notewell" "$bundle/install"
 printf '{"kind": "bundle", "version": "%s", "arch": "%s"}\n' "$version" "$arch" >"$bundle/bundle.json"
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
-signed=$work/signed
+signed=$staging/signed
 mkdir -p "$signed"
 tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" \
-  -C "$work/bundle" -cf - "notewell-$version" | gzip -9n >"$signed/notewell-$version-linux-$arch.tar.gz"
+  -C "$staging/bundle" -cf - "notewell-$version" | gzip -9n >"$signed/notewell-$version-linux-$arch.tar.gz"
 
 # The .deb under the installer name the website offers for Linux.
 cp "$deb" "$signed/notewell-$version-linux.deb"

@@ -1,5 +1,7 @@
 #include "core/autostart.hpp"
 
+#include "core/markup_escape.hpp"
+
 #include <fstream>
 #include <system_error>
 
@@ -7,27 +9,6 @@ namespace notewell::autostart {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string xml_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // Desktop entry rules for the Exec key: an argument with a reserved character (or an
 // empty one) is written in double quotes, inside which ", `, $ and \ take a backslash; a
@@ -113,14 +94,14 @@ std::string launch_agent_plist(std::string_view label,
       "<dict>\n"
       "\t<key>Label</key>\n"
       "\t<string>";
-  plist += xml_escape(label);
+  plist += escape_markup(label);
   plist +=
       "</string>\n"
       "\t<key>ProgramArguments</key>\n"
       "\t<array>\n";
   for (const std::string& argument : program_arguments) {
     plist += "\t\t<string>";
-    plist += xml_escape(argument);
+    plist += escape_markup(argument);
     plist += "</string>\n";
   }
   plist +=

@@ -14,9 +14,6 @@ struct NotificationText {
   bool operator==(const NotificationText&) const = default;
 };
 
-// "&", "<" and ">" as entities, so that markup-parsing servers show the text as written.
-std::string escape_notification_markup(std::string_view text);
-
 // A server that lists "body-markup" among its capabilities reads the text as markup (some
 // read the title so too): both are escaped for it, and left as written for any other server.
 NotificationText notification_text(std::string_view title, std::string_view body,

@@ -1,5 +1,7 @@
 #include "core/notification_text.hpp"
 
+#include "core/markup_escape.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,7 +19,7 @@ TEST(NotificationMarkup, EscapesTheThreeMarkupCharacters) {
       {"&amp; stays literal", "&amp;amp; stays literal"},
   }};
   for (const auto& [text, expected] : cases) {
-    EXPECT_EQ(escape_notification_markup(text), expected) << text;
+    EXPECT_EQ(escape_markup(text), expected) << text;
   }
 }
 

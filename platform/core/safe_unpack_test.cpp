@@ -47,24 +47,25 @@ void write_tar_gz(const fs::path& file, const std::vector<Entry>& entries) {
   archive_write_add_filter_gzip(writer);
   archive_write_set_format_pax_restricted(writer);
   ASSERT_EQ(archive_write_open_filename(writer, file.c_str()), ARCHIVE_OK);
-  for (const auto& spec : entries) {
+  for (const auto& planned : entries) {
     archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname(entry, spec.path.c_str());
-    archive_entry_set_perm(entry, static_cast<mode_t>(spec.perm));
-    if (!spec.hardlink.empty()) {
+    archive_entry_set_pathname(entry, planned.path.c_str());
+    archive_entry_set_perm(entry, static_cast<mode_t>(planned.perm));
+    if (!planned.hardlink.empty()) {
       archive_entry_set_filetype(entry, AE_IFREG);
-      archive_entry_set_hardlink(entry, spec.hardlink.c_str());
+      archive_entry_set_hardlink(entry, planned.hardlink.c_str());
     } else {
-      archive_entry_set_filetype(entry, spec.type);
+      archive_entry_set_filetype(entry, planned.type);
     }
-    if (spec.type == AE_IFLNK) archive_entry_set_symlink(entry, spec.symlink.c_str());
-    if (spec.type == AE_IFCHR || spec.type == AE_IFBLK)
+    if (planned.type == AE_IFLNK) archive_entry_set_symlink(entry, planned.symlink.c_str());
+    if (planned.type == AE_IFCHR || planned.type == AE_IFBLK)
       archive_entry_set_rdev(entry, makedev(1, 3));
-    const bool has_data = spec.type == AE_IFREG && spec.hardlink.empty();
-    archive_entry_set_size(entry, spec.declared_size.value_or(has_data ? spec.data.size() : 0));
+    const bool has_data = planned.type == AE_IFREG && planned.hardlink.empty();
+    archive_entry_set_size(entry,
+                           planned.declared_size.value_or(has_data ? planned.data.size() : 0));
     ASSERT_GE(archive_write_header(writer, entry), ARCHIVE_WARN) << archive_error_string(writer);
-    if (has_data && !spec.data.empty()) {
-      archive_write_data(writer, spec.data.data(), spec.data.size());
+    if (has_data && !planned.data.empty()) {
+      archive_write_data(writer, planned.data.data(), planned.data.size());
     }
     archive_entry_free(entry);
   }

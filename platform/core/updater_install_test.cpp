@@ -33,7 +33,7 @@ TEST(InstallKind, FollowsWhereTheProgramRunsFrom) {
       {"/usr/bin/notewell", std::nullopt, InstallKind::deb},
       {"/usr/lib/notewell/notewell", std::nullopt, InstallKind::deb},
       {"/usrlocal/notewell", std::nullopt, InstallKind::development},
-      {"/work/main/build/release/src/notewell", std::nullopt, InstallKind::development},
+      {"/home/dev/notewell/build/release/src/notewell", std::nullopt, InstallKind::development},
   };
   for (const auto& item : cases) {
     EXPECT_EQ(install_kind(item.executable, item.json, data), item.expected) << item.executable;

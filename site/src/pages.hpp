@@ -5,8 +5,6 @@
 
 namespace notewell::site {
 
-std::string html_escape(std::string_view text);
-
 // A small self-contained page explaining why a sign-in stopped, with a way back to "/login".
 std::string sign_in_error_page(std::string_view heading, std::string_view explanation);
 
