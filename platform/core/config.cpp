@@ -18,11 +18,15 @@ struct Field {
 };
 
 // The names are the keys of __NOTEWELL_CONFIG__, the environment variables and the settings.
-constexpr std::array<Field, 4> fields{{
+// The first four are always written; the others only when set.
+constexpr std::size_t required_fields = 4;
+constexpr std::array<Field, 6> fields{{
     {"PUBLIC_SITE_URL", &ServiceUrls::public_site_url},
     {"GITHUB_API_URL", &ServiceUrls::github_api_url},
     {"GITHUB_WEB_URL", &ServiceUrls::github_web_url},
     {"GITLAB_DEFAULT_URL", &ServiceUrls::gitlab_default_url},
+    {"GITHUB_CLIENT_ID", &ServiceUrls::github_client_id},
+    {"GITLAB_PRESET_PROJECTS", &ServiceUrls::preset_gitlab_projects},
 }};
 
 // A JSON string literal that is also safe inside an HTML script element: every "<" is escaped,
@@ -50,6 +54,9 @@ ServiceUrls build_defaults() {
       .github_api_url = NOTEWELL_DEFAULT_GITHUB_API_URL,
       .github_web_url = NOTEWELL_DEFAULT_GITHUB_WEB_URL,
       .gitlab_default_url = NOTEWELL_DEFAULT_GITLAB_DEFAULT_URL,
+#ifdef NOTEWELL_DEFAULT_GITHUB_CLIENT_ID
+      .github_client_id = NOTEWELL_DEFAULT_GITHUB_CLIENT_ID,
+#endif
   };
 }
 
@@ -84,7 +91,9 @@ bool apply_setting(ServiceUrls& urls, std::string_view name_equals_value) {
 
 std::string render_config_script(const ServiceUrls& urls) {
   std::string script = "globalThis.__NOTEWELL_CONFIG__ = {\n";
-  for (const Field& field : fields) {
+  for (std::size_t index = 0; index < fields.size(); ++index) {
+    const Field& field = fields[index];
+    if (index >= required_fields && (urls.*field.member).empty()) continue;
     script += "  ";
     script += field.name;
     script += ": ";

@@ -7,8 +7,9 @@
 namespace notewell::config {
 
 inline constexpr std::string_view product_name = "Notewell";
-// Set by the build from the VERSION file.
-inline constexpr std::string_view version = NOTEWELL_VERSION;
+// Set by the build from the VERSION file, in the program's own small translation unit
+// (src/product_version.cpp) so a build of another version differs by one object.
+extern const std::string_view version;
 inline constexpr std::string_view bundle_identifier = "app.notewell";
 inline constexpr std::string_view url_scheme = "notewell";
 // Scheme and host under which the shell serves its embedded documents to its web views.
@@ -21,6 +22,11 @@ struct ServiceUrls {
   std::string github_api_url;
   std::string github_web_url;
   std::string gitlab_default_url;
+  // Optional values, written to /config.js only when set: the website's GitHub OAuth client
+  // id, and the GitLab projects (a JSON list of {url, id}) a profile that watches none starts
+  // with.
+  std::string github_client_id;
+  std::string preset_gitlab_projects;
 
   bool operator==(const ServiceUrls&) const = default;
 };
@@ -29,7 +35,8 @@ struct ServiceUrls {
 ServiceUrls build_defaults();
 
 // Overlays `base` with the environment variables PUBLIC_SITE_URL, GITHUB_API_URL,
-// GITHUB_WEB_URL and GITLAB_DEFAULT_URL; an unset or empty variable keeps the base value.
+// GITHUB_WEB_URL, GITLAB_DEFAULT_URL and the optional GITHUB_CLIENT_ID and
+// GITLAB_PRESET_PROJECTS; an unset or empty variable keeps the base value.
 ServiceUrls with_environment(ServiceUrls base,
                              const std::function<const char*(const char*)>& lookup);
 
@@ -37,8 +44,8 @@ ServiceUrls with_environment(ServiceUrls base,
 // current one, as for the environment. False when NAME is unknown or the text has no "=".
 bool apply_setting(ServiceUrls& urls, std::string_view name_equals_value);
 
-// The /config.js script: sets globalThis.__NOTEWELL_CONFIG__ to the four values, each written
-// as a JSON string so no value can break out of the literal.
+// The /config.js script: sets globalThis.__NOTEWELL_CONFIG__ to the four values and the optional
+// ones that are set, each written as a JSON string so no value can break out of the literal.
 std::string render_config_script(const ServiceUrls& urls);
 
 }  // namespace notewell::config

@@ -71,6 +71,18 @@ TEST(Config, ScriptSetsTheFourValues) {
             "};\n");
 }
 
+TEST(Config, ScriptCarriesTheOptionalValuesOnlyWhenSet) {
+  ServiceUrls urls = sample();
+  EXPECT_TRUE(apply_setting(urls, "GITHUB_CLIENT_ID=Iv1.app"));
+  urls.preset_gitlab_projects = R"([{"url":"http://127.0.0.1:9/a/b","id":7}])";
+  const std::string script = render_config_script(urls);
+  EXPECT_NE(script.find("  GITHUB_CLIENT_ID: \"Iv1.app\",\n"), std::string::npos) << script;
+  EXPECT_NE(
+      script.find(R"(GITLAB_PRESET_PROJECTS: "[{\"url\":\"http://127.0.0.1:9/a/b\",\"id\":7}]",)"),
+      std::string::npos)
+      << script;
+}
+
 TEST(Config, ScriptValuesCannotBreakOut) {
   ServiceUrls urls = sample();
   urls.public_site_url = "x\"};alert(1);//";

@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
   context.clock = wall_clock_ms;
   context.cookie_key = config.cookie_key;
   if (context.cookie_key.empty()) {
-    // Fine for one instance; several behind one address need the same key.
-    std::cerr << "notewell-site: NOTEWELL_COOKIE_KEY is not set; using a key of this process\n";
+    // Only plain http gets here (see parse_site_config): a development site, one instance.
+    std::cerr << "notewell-site: NOTEWELL_COOKIE_KEY is not set; using a key of this process "
+                 "(fine for local development only)\n";
     context.cookie_key = random_bytes(32);
   }
   for (const Provider provider : {Provider::kGithub, Provider::kGitlab}) {

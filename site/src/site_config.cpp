@@ -104,6 +104,13 @@ ConfigResult parse_site_config(const std::vector<std::string_view>& arguments,
   if (!config.cookie_key.empty() && config.cookie_key.size() < kMinCookieKeyLength) {
     return {std::nullopt, "NOTEWELL_COOKIE_KEY must be at least 32 characters long"};
   }
+  // A public https site runs as several instances, and a sign-in may start on one and end on
+  // another: a key of each process would refuse it. Only local development may go without.
+  if (config.cookie_key.empty() && config.public_url && config.public_url->https) {
+    return {std::nullopt,
+            "NOTEWELL_COOKIE_KEY is required when PUBLIC_SITE_URL is https: every instance "
+            "behind the address must sign the sign-in cookie with the same key"};
+  }
   return {std::move(config), {}};
 }
 

@@ -70,6 +70,8 @@ std::string ui_config_script(const SiteConfig& config, const BaseUrl& public_url
                                 {"GITHUB_API_URL", config.github_api_url.text()},
                                 {"GITHUB_WEB_URL", config.github_web_url.text()},
                                 {"GITLAB_DEFAULT_URL", config.gitlab_url.text()}};
+  // The app links to the GitHub application's organisation-access page by its client id.
+  if (!config.github.client_id.empty()) values["GITHUB_CLIENT_ID"] = config.github.client_id;
   if (!config.maker_profile_url.empty()) values["MAKER_PROFILE_URL"] = config.maker_profile_url;
   if (!config.source_repository_url.empty()) {
     values["SOURCE_REPOSITORY_URL"] = config.source_repository_url;

@@ -71,6 +71,8 @@ TEST(SiteConfig, RefusesBadValuesWithAReason) {
       {{"--gitlab-url", "https://gitlab.com/?x=1"}, {}, "--gitlab-url"},
       {{}, {{"PUBLIC_SITE_URL", "ftp://x"}}, "PUBLIC_SITE_URL"},
       {{}, {{"NOTEWELL_COOKIE_KEY", "too short"}}, "NOTEWELL_COOKIE_KEY"},
+      {{"--public-url", "https://notewell.example"}, {}, "NOTEWELL_COOKIE_KEY is required"},
+      {{}, {{"PUBLIC_SITE_URL", "https://notewell.example"}}, "NOTEWELL_COOKIE_KEY is required"},
   };
   for (const auto& c : cases) {
     const ConfigResult result = parse(c.arguments, c.environment);

@@ -49,6 +49,7 @@ TEST(UiDocuments, PolicyAllowsTheDocumentsScriptsAndTheProvidersButNoFraming) {
 TEST(UiDocuments, ConfigScriptCarriesTheAddressesAndNoValueBreaksOut) {
   SiteConfig config = simulator_config();
   config.source_repository_url = "https://example.com/a</script><script>alert(1)//\u2028";
+  config.github.client_id = "Iv1.site-app";
   const std::string script = ui_config_script(config, *parse_base_url("https://notewell.example"));
   EXPECT_EQ(script.find("</"), std::string::npos) << script;
   const std::string prefix = "globalThis.__NOTEWELL_CONFIG__ = ";
@@ -60,7 +61,12 @@ TEST(UiDocuments, ConfigScriptCarriesTheAddressesAndNoValueBreaksOut) {
   EXPECT_EQ(values["GITHUB_WEB_URL"], "http://127.0.0.1:9/web/github");
   EXPECT_EQ(values["GITLAB_DEFAULT_URL"], "http://127.0.0.1:9");
   EXPECT_EQ(values["SOURCE_REPOSITORY_URL"], config.source_repository_url);
+  EXPECT_EQ(values["GITHUB_CLIENT_ID"], "Iv1.site-app");
   EXPECT_FALSE(values.contains("MAKER_PROFILE_URL"));
+  config.github.client_id.clear();
+  EXPECT_EQ(ui_config_script(config, *parse_base_url("https://notewell.example"))
+                .find("GITHUB_CLIENT_ID"),
+            std::string::npos);
 }
 
 class UiServingTest : public ::testing::Test {

@@ -43,8 +43,13 @@ export function allConfig(): NotewellConfig {
   ) as unknown as NotewellConfig;
 }
 
-/** Addresses a host may add to /config.js; what would link to them is left out without them. */
-export type OptionalConfigKey = 'MAKER_PROFILE_URL' | 'SOURCE_REPOSITORY_URL';
+/**
+ * Values a host may add to /config.js; what would use them is left out or falls back without
+ * them. GITHUB_CLIENT_ID is the website's GitHub OAuth application; GITLAB_PRESET_PROJECTS a
+ * JSON list of the projects a profile that watches none starts with (a prepared profile).
+ */
+export type OptionalConfigKey =
+  'MAKER_PROFILE_URL' | 'SOURCE_REPOSITORY_URL' | 'GITHUB_CLIENT_ID' | 'GITLAB_PRESET_PROJECTS';
 
 export function optionalConfig(key: OptionalConfigKey): string | null {
   const source = (globalThis as { __NOTEWELL_CONFIG__?: Partial<Record<string, unknown>> })

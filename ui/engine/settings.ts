@@ -1,4 +1,5 @@
 import { invokeWithoutWaiting, isDesktop } from './bridge';
+import { presetGitlabProjects } from './presetGitlabProjects';
 import { readSettingsRecord } from './settingsRecord';
 import { storage } from './storage';
 import { storageKeys } from './storageKeys';
@@ -24,17 +25,21 @@ export interface SettingsLoad {
  */
 export function loadSettings(session: Pick<SessionRecord, 'githubUser'> | null): SettingsLoad {
   const stored = storedSettings();
-  const firstRun = stored === null;
+  const preset = presetGitlabProjects();
+  // Projects the host prepared make a prepared profile, shown with its defaults.
+  const firstRun = stored === null && preset.length === 0;
   if (stored) {
     settings.set(stored);
-  } else {
+  } else if (firstRun) {
     settings.update((current) => ({
       ...current,
       providerView: session?.githubUser ? 'github' : 'gitlab',
     }));
-    // Stored at once, so the next start is not a first run again.
-    storage.set(storageKeys.settings, read(settings));
   }
+  const takesPreset = preset.length > 0 && read(settings).gitlabRepos.length === 0;
+  if (takesPreset) settings.update((current) => ({ ...current, gitlabRepos: preset }));
+  // Stored at once, so the next start is not a first run again.
+  if (stored === null || takesPreset) storage.set(storageKeys.settings, read(settings));
 
   if (isDesktop()) invokeWithoutWaiting('toggle_tray', { show: read(settings).activeTray });
 

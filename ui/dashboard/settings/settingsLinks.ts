@@ -1,18 +1,20 @@
-import { config } from '$engine/config';
+import { config, optionalConfig } from '$engine/config';
 
 // Addresses the settings tabs link to. The configured sites are read when a tab is shown.
-
-/** The companion website's GitHub OAuth application, whose organisation access is granted. */
-export const githubOAuthClientId = 'Ov23liNotewellApp';
 
 const githubDocs = 'https://docs.github.com';
 const gitlabDocs = 'https://docs.gitlab.com';
 
 export function githubSettingsLinks() {
   const web = config('GITHUB_WEB_URL').replace(/\/$/, '');
+  // The website's OAuth application, whose organisation access is granted there; without its
+  // id, the list of authorised applications it appears in.
+  const clientId = optionalConfig('GITHUB_CLIENT_ID');
   return {
     notificationSettings: `${web}/settings/notifications`,
-    organizationAccess: `${web}/settings/connections/applications/${githubOAuthClientId}`,
+    organizationAccess: clientId
+      ? `${web}/settings/connections/applications/${encodeURIComponent(clientId)}`
+      : `${web}/settings/applications`,
     newFineGrainedPat: `${web}/settings/tokens?type=beta`,
     approvalPolicy:
       `${githubDocs}/en/organizations/managing-programmatic-access-to-your-organization/` +
