@@ -55,6 +55,8 @@ Options:
   --oauth-client-id ID      OAuth application the providers accept (default notewell-site)
   --oauth-client-secret S   its secret; without one, any secret is accepted
   --ui-url URL              where the simulated website's sign-in ends (default: its own pages)
+  --public-url URL          the address absolute URLs in answers start with, when clients
+                            reach the simulator through a proxy (default: its own address)
   --quiet                   no access log on stderr
   --help                    this text
   --version                 the version
@@ -133,6 +135,15 @@ CliParseResult parse_cli(std::span<const std::string_view> arguments) {
          }
          options.ui_url = value;
          while (options.ui_url.ends_with('/')) options.ui_url.pop_back();
+         return {};
+       }},
+      {"public-url",
+       [&](std::string_view value) -> std::string {
+         if (!value.starts_with("http://") && !value.starts_with("https://")) {
+           return "--public-url takes an http(s) URL";
+         }
+         options.public_url = value;
+         while (options.public_url.ends_with('/')) options.public_url.pop_back();
          return {};
        }},
       {"private-repo-needs-pat", {}, &options.private_repo_needs_pat},

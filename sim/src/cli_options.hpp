@@ -26,6 +26,7 @@ struct CliOptions {
   std::string oauth_client_id = "notewell-site";
   std::string oauth_client_secret;
   std::string ui_url;
+  std::string public_url;
   bool quiet = false;
   bool help = false;
   bool version = false;

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   const TimeMs now = wall_clock_ms();
   config.start = now - now % kMinute;
   config.tick_step = (options.tick_seconds > 0 ? options.tick_seconds : 60) * kSecond;
-  config.base_url = server.base_url();
+  config.base_url = options.public_url.empty() ? server.base_url() : options.public_url;
   config.clock = wall_clock_ms;
   config.github_token = options.github_token;
   config.github_pat = options.github_pat;

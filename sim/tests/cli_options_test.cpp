@@ -23,10 +23,10 @@ TEST(CliOptions, DefaultsAreTheDemoAccount) {
 }
 
 TEST(CliOptions, ReadsBothFlagForms) {
-  const auto result =
-      parse({"--port", "8123", "--seed=99", "--tick-seconds", "0", "--latency-ms=250", "--faults",
-             "status=503:0.5", "--github-token", "gho_other", "--host", "::1",
-             "--private-repo-needs-pat", "--ui-url", "http://localhost:5173/", "--quiet"});
+  const auto result = parse(
+      {"--port", "8123", "--seed=99", "--tick-seconds", "0", "--latency-ms=250", "--faults",
+       "status=503:0.5", "--github-token", "gho_other", "--host", "::1", "--private-repo-needs-pat",
+       "--ui-url", "http://localhost:5173/", "--quiet", "--public-url=https://127.0.0.1:8443/"});
   ASSERT_TRUE(result.options) << result.error;
   const CliOptions& options = *result.options;
   EXPECT_EQ(options.port, 8123);
@@ -38,6 +38,7 @@ TEST(CliOptions, ReadsBothFlagForms) {
   EXPECT_EQ(options.host, "::1");
   EXPECT_TRUE(options.private_repo_needs_pat);
   EXPECT_EQ(options.ui_url, "http://localhost:5173");
+  EXPECT_EQ(options.public_url, "https://127.0.0.1:8443");
   EXPECT_TRUE(options.quiet);
 }
 
@@ -48,7 +49,7 @@ TEST(CliOptions, RejectsWhatItCannotHonour) {
       {"--seed", "x"},         {"--tick-seconds", "-5"},  {"--latency-ms", "999999"},
       {"--faults", "boom:1"},  {"--github-token", "a b"}, {"--github-token", ""},
       {"--ui-url", "ftp://x"}, {"--quiet=yes"},           {"--unknown"},
-      {"positional"},
+      {"positional"},          {"--public-url", "x"},
   };
   for (const auto& arguments : cases) {
     const auto result = parse(arguments);
