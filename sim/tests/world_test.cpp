@@ -80,6 +80,22 @@ TEST(World, HasTheCastTheAppNeeds) {
   EXPECT_EQ(world.gitlab.users[world.gitlab.viewer].username, demo::kGitlabUsername);
 }
 
+// The app shows a commit's author by login and avatar; an author without an account would
+// show a display name in their place.
+TEST(World, EveryCommitAuthorHasAnAccount) {
+  World world = world_with_seed(5);
+  for (int i = 0; i < 2 * ticks_per_round(); ++i) advance(world);
+  std::size_t commits = 0;
+  for (const auto& repo : world.github.repos) {
+    for (const auto& commit : repo.commits) {
+      ++commits;
+      ASSERT_TRUE(commit.author) << repo.name << " " << commit.sha;
+      EXPECT_FALSE(world.github.accounts[*commit.author].login.empty());
+    }
+  }
+  EXPECT_GT(commits, 50u);
+}
+
 TEST(World, EveryActivityKindWithinOneRound) {
   World world = world_with_seed(21);
   std::set<ActivityKind> seen;

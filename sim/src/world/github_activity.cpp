@@ -35,13 +35,6 @@ constexpr std::array<Person, 12> kPeople = {{
 }};
 constexpr int kPeopleInWorld = 8;
 
-// Commit authors without a GitHub account.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kOutsiders = {{
-    {"Greta Sandoval", "greta.sandoval@mail.invalid"},
-    {"Raj Patel", "raj@patel.invalid"},
-    {"Hanna Virtanen", "hanna.v@post.invalid"},
-}};
-
 constexpr std::array<std::string_view, 5> kWorkflows = {"CI", "Build", "Lint", "Tests", "Release"};
 
 struct LabelSpec {
@@ -137,23 +130,19 @@ class GithubActivity {
     return {kind, at_, {}};
   }
 
-  // Builders shared with seeding.
+  // Builders shared with seeding. Without `author` the commit is a co-author's, one of the
+  // world's people: every author shown has a login and an avatar.
   GithubCommit& add_commit(std::size_t repo_index, std::optional<AccountIndex> author, TimeMs date,
                            std::string message = {}) {
     GithubRepo& repo = github_.repos[repo_index];
     GithubCommit commit;
     commit.sha = phrases::hex_string(rng_, 40);
     commit.message = message.empty() ? phrases::commit_message(rng_) : std::move(message);
-    commit.author = author;
-    if (author) {
-      const GithubAccount& account = github_.accounts[*author];
-      commit.author_name = account.name.empty() ? account.login : account.name;
-      commit.author_email = account.login + "@users.noreply.sim";
-    } else {
-      const auto& outsider = kOutsiders[rng_.below(kOutsiders.size())];
-      commit.author_name = outsider.first;
-      commit.author_email = outsider.second;
-    }
+    const AccountIndex author_account = author ? *author : pick_person();
+    const GithubAccount& account = github_.accounts[author_account];
+    commit.author = author_account;
+    commit.author_name = account.name.empty() ? account.login : account.name;
+    commit.author_email = account.login + "@users.noreply.sim";
     commit.date = date;
     commit.parent_sha = repo.commits.empty() ? std::string() : repo.commits.back().sha;
     commit.additions = static_cast<int>(rng_.between(1, 240));
@@ -190,9 +179,9 @@ class GithubActivity {
       issue.base_ref = repo.default_branch;
       const int commits = static_cast<int>(rng_.between(1, 3));
       for (int i = commits; i >= 1; --i) {
-        const bool outsider = user != github_.bot && rng_.chance(0.1);
+        const bool by_co_author = user != github_.bot && rng_.chance(0.1);
         GithubCommit& commit =
-            add_commit(repo_index, outsider ? std::nullopt : std::optional<AccountIndex>(user),
+            add_commit(repo_index, by_co_author ? std::nullopt : std::optional<AccountIndex>(user),
                        created - i * 7 * kMinute);
         issue.commit_shas.push_back(commit.sha);
       }
@@ -385,9 +374,9 @@ class GithubActivity {
     const IssueRef ref =
         open_target(true, [viewer](const GithubIssue& pull) { return pull.user != viewer; });
     GithubIssue& pull = issue(ref);
-    const bool outsider = pull.user != github_.bot && rng_.chance(0.15);
-    GithubCommit& commit =
-        add_commit(ref.repo, outsider ? std::nullopt : std::optional<AccountIndex>(pull.user), at_);
+    const bool by_co_author = pull.user != github_.bot && rng_.chance(0.15);
+    GithubCommit& commit = add_commit(
+        ref.repo, by_co_author ? std::nullopt : std::optional<AccountIndex>(pull.user), at_);
     issue(ref).commit_shas.push_back(commit.sha);
     touch_issue_thread(ref, reason_for(issue(ref), "subscribed"));
     return record(ActivityKind::kPullCommitPushed, ref);
@@ -639,10 +628,10 @@ class GithubActivity {
 
   ActivityRecord commit_mention() {
     const std::size_t repo_index = pick_repo();
-    const bool outsider = rng_.chance(0.5);
-    GithubCommit& commit =
-        add_commit(repo_index, outsider ? std::nullopt : std::optional<AccountIndex>(pick_person()),
-                   at_ - 2 * kMinute);
+    const bool by_co_author = rng_.chance(0.5);
+    GithubCommit& commit = add_commit(
+        repo_index, by_co_author ? std::nullopt : std::optional<AccountIndex>(pick_person()),
+        at_ - 2 * kMinute);
     const std::string title = commit.message.substr(0, commit.message.find('\n'));
     const std::string sha = commit.sha;
     touch_thread(repo_index, SubjectType::kCommit, 0, title, "mention", sha);
@@ -744,12 +733,12 @@ void seed_github(World& world) {
   GithubActivity builder(world, start - 20 * kDay);
   for (std::size_t r = 0; r < github.repos.size(); ++r) {
     for (int i = 10; i >= 1; --i) {
-      const bool outsider = i == 4;
+      const bool by_co_author = i == 4;
       builder.add_commit(
           r,
-          outsider ? std::nullopt
-                   : std::optional<AccountIndex>(
-                         github.people[static_cast<std::size_t>(rng.below(kPeopleInWorld))]),
+          by_co_author ? std::nullopt
+                       : std::optional<AccountIndex>(
+                             github.people[static_cast<std::size_t>(rng.below(kPeopleInWorld))]),
           start - i * 2 * kDay - rng.between(0, 600) * kMinute);
     }
   }
