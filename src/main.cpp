@@ -109,10 +109,6 @@ void dispatch_command(App& app, const bridge::Request& request, Reply reply) {
     if (!show.value() && !main.is_visible() && !app.window(tray_label).is_visible()) main.show();
     return reply(nlohmann::json(nullptr));
   }
-  if (name.starts_with(bridge::autostart_prefix)) {
-    return app.autostart_request(std::string_view(name).substr(bridge::autostart_prefix.size()),
-                                 std::move(reply));
-  }
   reply(Error{bridge::command_not_found(name)});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ struct Request {
   nlohmann::json args = nlohmann::json::object();
   std::string page_key;  // "key": only the bridge script of our own top frames knows it
 };
+
+// Every request is answered exactly once, with a value or a rejection text.
+using Reply = std::function<void(Result<nlohmann::json>)>;
 
 // Every frame of a page, an embedded one from elsewhere included, can post to the message
 // handler, and the shell is not told which frame did. The bridge script, injected into the top
@@ -40,6 +44,8 @@ inline constexpr std::string_view listen_facility = "plugin:event|listen";
 inline constexpr std::string_view start_dragging_facility = "plugin:window|start_dragging";
 inline constexpr std::string_view toggle_maximize_facility = "plugin:window|toggle_maximize";
 inline constexpr std::string_view autostart_prefix = "plugin:autostart|";
+// A page has painted its first screen: {"screen": "board"} or {"screen": "sign-in"}.
+inline constexpr std::string_view painted_facility = "plugin:window|painted";
 
 inline constexpr std::string_view event_name_message =
     "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`";

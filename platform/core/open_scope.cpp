@@ -74,4 +74,12 @@ bool is_open_allowed(std::string_view url) {
   return std::regex_search(head.begin(), head.end(), scope);
 }
 
+std::string open_refusal_message(std::string_view url) {
+  const auto colon = url.find(':');
+  const std::string_view scheme =
+      colon == std::string_view::npos ? url.substr(0, 0) : url.substr(0, colon + 1);
+  return "not allowed to open " + std::string(scheme) +
+         " addresses; only http, https, mailto and tel are opened";
+}
+
 }  // namespace notewell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace notewell {
@@ -8,5 +9,8 @@ namespace notewell {
 // scope "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+", compiled once, and hold no raw control
 // character or line break; a mailto: link must not ask for an attachment.
 bool is_open_allowed(std::string_view url);
+
+// The rejection text for a URL the scope refuses; it names the scheme, never the whole URL.
+std::string open_refusal_message(std::string_view url);
 
 }  // namespace notewell

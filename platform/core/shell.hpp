@@ -100,7 +100,7 @@ struct TrayEvent {
 
 class App;
 
-using Reply = std::function<void(Result<nlohmann::json>)>;
+using Reply = bridge::Reply;
 
 struct ShellHandlers {
   std::function<Status(App&)> setup;
@@ -132,9 +132,6 @@ class App {
 
   // Every URL handed to the running program arrives here, as UTF-8 text.
   Status listen_deep_links(std::function<void(App&, const std::string&)> handler);
-
-  // Start at login; runs on a background thread and answers on the main thread.
-  void autostart_request(std::string_view operation, Reply reply);
 
   void hide_application();
   [[noreturn]] void exit_now(int status);

@@ -3,9 +3,7 @@
 
 #include <cstdio>
 #include <iostream>
-#include <thread>
 
-#include "core/autostart.hpp"
 #include "core/deep_link.hpp"
 #include "core/embedded_documents.hpp"
 #include "gtk_app_impl.hpp"
@@ -17,7 +15,9 @@ namespace notewell {
 App::Impl::Impl(const ShellOptions& shell_options, ShellHandlers shell_handlers)
     : options(shell_options),
       handlers(std::move(shell_handlers)),
-      documents(embedded_documents()) {}
+      documents(embedded_documents()),
+      facilities(gtk::make_facilities(*this)),
+      router(std::make_unique<bridge::Router>(gtk::router_settings(options), *facilities)) {}
 
 Window* App::Impl::find_window(std::string_view label) {
   for (auto& window : windows) {
@@ -34,17 +34,11 @@ Window* App::Impl::window_for_view(WebKitWebView* view) {
 }
 
 bool App::Impl::is_our_page(const char* uri) const {
-  if (uri == nullptr) return false;
-  const std::string_view text(uri);
-  const std::string origin = options.dev_server_url.empty() ? std::string(config::document_origin)
-                                                            : options.dev_server_url;
-  return text.starts_with(origin + "/") || text == origin;
+  return uri != nullptr && router->is_own_page(uri);
 }
 
 std::string App::Impl::start_uri(const WindowDefinition& definition) const {
-  const std::string origin = options.dev_server_url.empty() ? std::string(config::document_origin)
-                                                            : options.dev_server_url;
-  return origin + definition.route;
+  return router->settings().page_origin + definition.route;
 }
 
 void App::Impl::receive_deep_link(const std::string& link) {
@@ -76,37 +70,6 @@ void App::emit(std::string_view event, const nlohmann::json& payload) {
 Status App::listen_deep_links(std::function<void(App&, const std::string&)> handler) {
   impl_.deep_link_handler = std::move(handler);
   return ok_status();
-}
-
-void App::autostart_request(std::string_view operation, Reply reply) {
-  const std::string name(operation);
-  if (name != "is_enabled" && name != "enable" && name != "disable") {
-    reply(Error{bridge::command_not_found(std::string(bridge::autostart_prefix) + name)});
-    return;
-  }
-  if (impl_.options.leaves_desktop_alone) {
-    reply(name == "is_enabled" ? nlohmann::json(false) : nlohmann::json(nullptr));
-    return;
-  }
-  gtk::CharPtr program(g_file_read_link("/proc/self/exe", nullptr));
-  std::vector<std::string> arguments{program ? program.get() : ""};
-  arguments.insert(arguments.end(), impl_.options.autostart_arguments.begin(),
-                   impl_.options.autostart_arguments.end());
-  autostart::Entry entry(
-      autostart::xdg_autostart_path(g_get_user_config_dir(), impl_.options.app_id),
-      arguments.front(), autostart::xdg_autostart_entry(impl_.options.product_name, arguments));
-  std::thread([entry = std::move(entry), name, reply = std::move(reply)]() mutable {
-    Result<nlohmann::json> result = nlohmann::json(nullptr);
-    if (name == "is_enabled") {
-      auto enabled = entry.is_enabled();
-      result = enabled ? Result<nlohmann::json>(nlohmann::json(enabled.value()))
-                       : Result<nlohmann::json>(enabled.error());
-    } else {
-      const Status status = name == "enable" ? entry.enable() : entry.disable();
-      if (!status) result = status.error();
-    }
-    gtk::run_on_main([reply = std::move(reply), result = std::move(result)]() { reply(result); });
-  }).detach();
 }
 
 std::vector<tray::Area> App::work_areas() const {

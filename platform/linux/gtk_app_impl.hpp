@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/bridge_protocol.hpp"
+#include "core/bridge_router.hpp"
 #include "core/deep_link_queue.hpp"
 #include "core/documents.hpp"
 #include "core/shell.hpp"
@@ -38,7 +39,8 @@ class App::Impl {
   ShellHandlers handlers;
   App facade{*this};
   DocumentTable documents;
-  const std::string page_key = bridge::make_page_key();
+  std::unique_ptr<bridge::Facilities> facilities;
+  std::unique_ptr<bridge::Router> router;  // every page message goes through it
   GtkApplication* application = nullptr;
   gtk::Object<WebKitWebContext> context;
   std::vector<std::unique_ptr<Window>> windows;  // creation order
@@ -66,9 +68,6 @@ class App::Impl {
 
 namespace gtk {
 
-// The event the pages hear deep links on.
-inline constexpr std::string_view deep_link_event = "scheme-request";
-
 // gtk_window.cpp
 // Created hidden; the caller restores the recorded state or shows it as configured.
 std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& definition);
@@ -77,6 +76,8 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
 void register_document_scheme(App::Impl& app, WebKitWebContext* context);
 
 // gtk_bridge.cpp
+std::unique_ptr<bridge::Facilities> make_facilities(App::Impl& app);
+bridge::RouterSettings router_settings(const ShellOptions& options);
 // Runs `source` in the manager's top-level pages before their own scripts.
 void add_page_script(WebKitUserContentManager* manager, const std::string& source);
 void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* manager);
@@ -108,6 +109,8 @@ void connect_automation_close(App::Impl& app, WebKitWebView* view);
 
 // gtk_screenshot.cpp
 void schedule_screenshot(App::Impl& app, Window& main_window);
+// The main window's page has painted its first screen ("board" or "sign-in").
+void screen_painted(App::Impl& app, std::string_view screen);
 
 // gtk_updater.cpp
 // Asks the update endpoint in the background; the dialogs follow on the main thread.

@@ -1,8 +1,13 @@
 #include <jsc/jsc.h>
 
+#include <filesystem>
+#include <thread>
+
+#include "core/autostart.hpp"
 #include "core/embedded_documents.hpp"
 #include "core/open_scope.hpp"
 #include "gtk_app_impl.hpp"
+#include "gtk_dispatch.hpp"
 #include "gtk_private_files.hpp"
 
 namespace notewell::gtk {
@@ -43,7 +48,7 @@ Reply make_reply(WebKitScriptMessageReply* raw, JSCValue* request) {
   };
 }
 
-void start_dragging(Window& window) {
+void start_dragging_window(Window& window) {
   GdkDisplay* display = gdk_display_get_default();
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
   int x = 0;
@@ -57,7 +62,7 @@ void start_dragging(Window& window) {
   gtk_window_begin_move_drag(window.impl().window, 1, x, y, GDK_CURRENT_TIME);
 }
 
-void toggle_maximize(Window& window) {
+void toggle_window_maximized(Window& window) {
   GtkWindow* native = window.impl().window;
   if (gtk_window_is_maximized(native)) {
     gtk_window_unmaximize(native);
@@ -66,81 +71,87 @@ void toggle_maximize(Window& window) {
   }
 }
 
-void handle_request(App::Impl& app, Window& sender, const bridge::Request& request, Reply reply) {
-  const std::string& name = request.name;
-  if (name == bridge::emit_facility) {
-    auto event = bridge::required_string(request.args, "event", name);
-    if (!event) return reply(event.error());
-    if (!bridge::is_valid_event_name(event.value())) {
-      return reply(Error{std::string(bridge::event_name_message)});
-    }
-    const nlohmann::json payload = request.args.value("payload", nlohmann::json(nullptr));
-    deliver_event(app, event.value(), sender.label(), payload);
-    if (event.value() == "check-for-update") start_update_check(app);
-    return reply(nlohmann::json(nullptr));
+// The facilities as GTK and WebKit carry them out; the router has already checked the sender
+// and the arguments.
+class GtkFacilities final : public bridge::Facilities {
+ public:
+  explicit GtkFacilities(App::Impl& app) : app_(app) {}
+
+  void emit(std::string_view event, const std::string& sender_label,
+            const nlohmann::json& payload) override {
+    deliver_event(app_, event, sender_label, payload);
   }
-  if (name == bridge::open_facility) {
-    auto path = bridge::required_string(request.args, "path", name);
-    if (!path) return reply(path.error());
-    return open_external(path.value(), [reply](const Status& status) {
+  void check_for_update() override { start_update_check(app_); }
+  void open_external(const std::string& uri, Reply reply) override {
+    gtk::open_external(uri, [reply = std::move(reply)](const Status& status) {
       reply(status ? Result<nlohmann::json>(nlohmann::json(nullptr))
                    : Result<nlohmann::json>(status.error()));
     });
   }
-  if (name == bridge::listen_facility) {
-    auto event = bridge::required_string(request.args, "event", name);
-    if (!event) return reply(event.error());
-    if (event.value() == deep_link_event && !app.windows.empty() &&
-        app.windows.front().get() == &sender) {
-      app.hand_over_links(app.deep_links.listener_ready());
-    }
-    return reply(nlohmann::json(nullptr));
+  void deep_link_listener_ready() override {
+    app_.hand_over_links(app_.deep_links.listener_ready());
   }
-  if (name == bridge::platform_facility) return reply(nlohmann::json("linux"));
-  if (name == bridge::notify_facility) {
-    auto title = bridge::optional_string(request.args, "title", name);
-    auto body = bridge::optional_string(request.args, "body", name);
-    if (!title) return reply(title.error());
-    if (!body) return reply(body.error());
-    post_notification(app.options.product_name, title.value().value_or(""),
-                      body.value().value_or(""));
-    return reply(nlohmann::json(nullptr));
+  void notify(const std::string& title, const std::string& body) override {
+    post_notification(app_.options.product_name, title, body);
   }
-  if (name == bridge::start_dragging_facility) {
-    start_dragging(sender);
-    return reply(nlohmann::json(nullptr));
+  void start_dragging(const std::string& window_label) override {
+    if (Window* window = app_.find_window(window_label)) start_dragging_window(*window);
   }
-  if (name == bridge::toggle_maximize_facility) {
-    toggle_maximize(sender);
-    return reply(nlohmann::json(nullptr));
+  void toggle_maximize(const std::string& window_label) override {
+    if (Window* window = app_.find_window(window_label)) toggle_window_maximized(*window);
   }
-  if (app.handlers.command) return app.handlers.command(app.facade, request, std::move(reply));
-  reply(Error{bridge::command_not_found(name)});
+  void screen_painted(const std::string& screen) override { gtk::screen_painted(app_, screen); }
+  void run_in_background(std::function<Result<nlohmann::json>()> work, Reply reply) override {
+    std::thread([work = std::move(work), reply = std::move(reply)]() mutable {
+      Result<nlohmann::json> result = work();
+      run_on_main([reply = std::move(reply), result = std::move(result)]() { reply(result); });
+    }).detach();
+  }
+  void app_command(const bridge::Request& request, Reply reply) override {
+    if (app_.handlers.command) return app_.handlers.command(app_.facade, request, std::move(reply));
+    reply(Error{bridge::command_not_found(request.name)});
+  }
+
+ private:
+  App::Impl& app_;
+};
+
+std::filesystem::path own_program() {
+  CharPtr program(g_file_read_link("/proc/self/exe", nullptr));
+  return program ? std::filesystem::path(program.get()) : std::filesystem::path();
 }
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* raw,
                     gpointer data) {
   auto& window = *static_cast<Window*>(data);
   App::Impl& app = *window.impl().app;
-  Reply reply = make_reply(raw, value);
+  const char* uri = webkit_web_view_get_uri(window.impl().view);
+  const bridge::Sender sender{uri != nullptr ? uri : "", window.label(),
+                              !app.windows.empty() && app.windows.front().get() == &window};
   CharPtr json(jsc_value_to_json(value, 0));
-  auto request = bridge::parse_request(json ? json.get() : "");
-  // Only our own documents may talk to the shell, and of them only the frame the bridge script
-  // runs in, not a frame embedded from elsewhere.
-  if (!app.is_our_page(webkit_web_view_get_uri(window.impl().view)) ||
-      (request && !bridge::carries_page_key(request.value(), app.page_key))) {
-    reply(Error{"requests are accepted only from the application's own pages"});
-    return TRUE;
-  }
-  if (!request) {
-    reply(request.error());
-    return TRUE;
-  }
-  handle_request(app, window, request.value(), std::move(reply));
+  app.router->route(sender, json ? json.get() : "", make_reply(raw, value));
   return TRUE;
 }
 
 }  // namespace
+
+std::unique_ptr<bridge::Facilities> make_facilities(App::Impl& app) {
+  return std::make_unique<GtkFacilities>(app);
+}
+
+bridge::RouterSettings router_settings(const ShellOptions& options) {
+  bridge::StartAtLogin start_at_login;
+  start_at_login.leaves_desktop_alone = options.leaves_desktop_alone;
+  start_at_login.program = own_program();
+  std::vector<std::string> arguments{start_at_login.program.string()};
+  arguments.insert(arguments.end(), options.autostart_arguments.begin(),
+                   options.autostart_arguments.end());
+  start_at_login.entry_file =
+      autostart::xdg_autostart_path(g_get_user_config_dir(), options.app_id);
+  start_at_login.entry_contents = autostart::xdg_autostart_entry(options.product_name, arguments);
+  return {bridge::page_origin(options.dev_server_url), bridge::make_page_key(), "linux",
+          std::move(start_at_login)};
+}
 
 void add_page_script(WebKitUserContentManager* manager, const std::string& source) {
   WebKitUserScript* script =
@@ -151,8 +162,9 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
 }
 
 void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* manager) {
-  const nlohmann::json page_config = {
-      {"windowLabel", window.label()}, {"platform", "linux"}, {"pageKey", app.page_key}};
+  const nlohmann::json page_config = {{"windowLabel", window.label()},
+                                      {"platform", "linux"},
+                                      {"pageKey", app.router->settings().page_key}};
   const std::string source = "(() => {\n" + std::string(bridge_script_source()) +
                              "\ninstallNotewellBridge(window, " + to_script_json(page_config) +
                              ");\n})();";
@@ -169,18 +181,15 @@ void deliver_event(App::Impl& app, std::string_view event, const std::optional<s
                              to_script_json(bridge::event_envelope(event, sender, payload)) + ");";
   for (auto& window : app.windows) {
     WebKitWebView* view = window->impl().view;
-    if (!app.is_our_page(webkit_web_view_get_uri(view))) continue;
+    const char* uri = webkit_web_view_get_uri(view);
+    if (uri == nullptr || !app.router->is_own_page(uri)) continue;
     webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr,
                                         nullptr, nullptr);
   }
 }
 
 void open_external(const std::string& uri, std::function<void(Status)> done) {
-  if (!is_open_allowed(uri)) {
-    done(Error{"not allowed to open " + uri.substr(0, uri.find(':') + 1) +
-               " addresses; only http, https, mailto and tel are opened"});
-    return;
-  }
+  if (!is_open_allowed(uri)) return done(Error{open_refusal_message(uri)});
   auto* boxed = new std::function<void(Status)>(std::move(done));
   const UserFileMask users_own_mask;
   g_app_info_launch_default_for_uri_async(
