@@ -7,17 +7,19 @@
 namespace notewell::gtk {
 namespace {
 
-// The picture is taken once the page has been quiet for a while after its last load: long
-// enough to hydrate and draw its fonts, and, when the shell signs itself in through a link,
-// to reload and show what the first sync brought.
-constexpr guint settle_ms = 800;
-constexpr guint settle_after_sign_in_ms = 4000;
+// The main page reports its first painted screen; one that never does (a broken page, a sync
+// that hangs) still gets its picture, taken as the window is, after this long.
+constexpr guint painted_timeout_s = 30;
 
 struct PendingShot {
   App::Impl* app;
   WebKitWebView* view;
   guint timer = 0;
+  bool taken = false;
 };
+
+// One picture per process: the shell ends right after it.
+PendingShot* pending_shot = nullptr;
 
 void on_snapshot(GObject* source, GAsyncResult* result, gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
@@ -34,30 +36,37 @@ void on_snapshot(GObject* source, GAsyncResult* result, gpointer data) {
   app.end_orderly();
 }
 
-gboolean take_shot(gpointer data) {
-  auto& pending = *static_cast<PendingShot*>(data);
+void take_shot(PendingShot& pending) {
+  if (pending.taken) return;
+  pending.taken = true;
+  if (pending.timer != 0) g_source_remove(pending.timer);
   pending.timer = 0;
-  g_signal_handlers_disconnect_by_data(pending.view, data);
   webkit_web_view_get_snapshot(pending.view, WEBKIT_SNAPSHOT_REGION_VISIBLE,
                                WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, on_snapshot, pending.app);
-  return G_SOURCE_REMOVE;
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event != WEBKIT_LOAD_FINISHED) return;
+gboolean on_painted_timeout(gpointer data) {
   auto& pending = *static_cast<PendingShot*>(data);
-  if (pending.timer != 0) g_source_remove(pending.timer);
-  const guint wait =
-      pending.app->options.links_after_load.empty() ? settle_ms : settle_after_sign_in_ms;
-  pending.timer = g_timeout_add(wait, take_shot, data);
+  pending.timer = 0;
+  std::cerr << "notewell: the page reported no painted screen within " << painted_timeout_s
+            << " s; saving the window as it is\n";
+  take_shot(pending);
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace
 
 void schedule_screenshot(App::Impl& app, Window& main_window) {
-  // Lives as long as the process: the shell ends right after the picture.
-  auto* pending = new PendingShot{&app, main_window.impl().view};
-  g_signal_connect(main_window.impl().view, "load-changed", G_CALLBACK(on_load_changed), pending);
+  pending_shot = new PendingShot{&app, main_window.impl().view};
+  pending_shot->timer = g_timeout_add_seconds(painted_timeout_s, on_painted_timeout, pending_shot);
+}
+
+void screen_painted(App::Impl& app, std::string_view screen) {
+  if (pending_shot == nullptr || pending_shot->app != &app) return;
+  // A run that signs itself in through links first paints the sign-in page; its picture is of
+  // the board those links lead to.
+  if (!app.options.links_after_load.empty() && screen != "board") return;
+  take_shot(*pending_shot);
 }
 
 }  // namespace notewell::gtk

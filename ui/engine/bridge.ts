@@ -24,6 +24,7 @@ interface ShellBridge {
 export interface BridgeCommands {
   update_tray: { args: { title?: string; newIcon?: boolean }; result: null };
   toggle_tray: { args: { show: boolean }; result: null };
+  'plugin:window|painted': { args: { screen: 'board' | 'sign-in' }; result: null };
   'plugin:autostart|is_enabled': { args: undefined; result: boolean };
   'plugin:autostart|enable': { args: undefined; result: null };
   'plugin:autostart|disable': { args: undefined; result: null };
