@@ -8,3 +8,11 @@ if(NOT NOTEWELL_VERSION MATCHES "^([0-9]+\\.[0-9]+\\.[0-9]+)(-[0-9A-Za-z.-]+)?$"
   message(FATAL_ERROR "VERSION holds '${NOTEWELL_VERSION}', not a semantic version")
 endif()
 set(NOTEWELL_VERSION_CORE "${CMAKE_MATCH_1}")
+
+# The next minor release after this one: the version of the test build the updater's
+# end-to-end suite installs as a newer release.
+string(REPLACE "." ";" _version_parts "${NOTEWELL_VERSION_CORE}")
+list(GET _version_parts 0 _version_major)
+list(GET _version_parts 1 _version_minor)
+math(EXPR _version_minor "${_version_minor} + 1")
+set(NOTEWELL_NEXT_VERSION "${_version_major}.${_version_minor}.0")

@@ -32,11 +32,11 @@ std::optional<Script>& script(const App::Impl& app) {
   return loaded;
 }
 
-void log_dialog(const updater::DialogText& text, const char* kind, std::optional<bool> answer) {
+void log_dialog(const updater::DialogText& text, const char* kind, nlohmann::json extra = {}) {
   const char* file = std::getenv("NOTEWELL_DIALOG_LOG");
   if (file == nullptr || *file == '\0') return;
   nlohmann::json line = {{"kind", kind}, {"title", text.title}, {"message", text.message}};
-  if (answer) line["answer"] = *answer;
+  if (extra.is_object()) line.update(extra);
   std::ofstream(file, std::ios::app)
       << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
@@ -64,7 +64,7 @@ void ask_yes_no(App::Impl& app, const updater::DialogText& text, std::function<v
     const bool answer =
         scripted->next < scripted->answers.size() && scripted->answers[scripted->next];
     ++scripted->next;
-    log_dialog(text, "question", answer);
+    log_dialog(text, "question", {{"answer", answer}});
     done(answer);
     return;
   }
@@ -84,7 +84,7 @@ void ask_yes_no(App::Impl& app, const updater::DialogText& text, std::function<v
 
 void tell(App::Impl& app, const updater::DialogText& text) {
   if (script(app)) {
-    log_dialog(text, "message", std::nullopt);
+    log_dialog(text, "message");
     return;
   }
   GtkWidget* dialog = message_dialog(app, text, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK);
@@ -92,7 +92,10 @@ void tell(App::Impl& app, const updater::DialogText& text) {
   gtk_widget_show(dialog);
 }
 
-ProgressDialog::ProgressDialog(App::Impl& app, const std::string& title) {
+constexpr const char* progress_text = "Downloading the update…";
+
+ProgressDialog::ProgressDialog(App::Impl& app, const std::string& title)
+    : title_(title), scripted_(script(app).has_value()) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window_), 360, -1);
@@ -104,19 +107,24 @@ ProgressDialog::ProgressDialog(App::Impl& app, const std::string& title) {
   }
   bar_ = gtk_progress_bar_new();
   gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar_), TRUE);
-  gtk_progress_bar_set_text(GTK_PROGRESS_BAR(bar_), "Downloading the update…");
+  gtk_progress_bar_set_text(GTK_PROGRESS_BAR(bar_), progress_text);
   gtk_container_set_border_width(GTK_CONTAINER(window_), 16);
   gtk_container_add(GTK_CONTAINER(window_), bar_);
   gtk_widget_show_all(window_);
 }
 
-ProgressDialog::~ProgressDialog() { gtk_widget_destroy(window_); }
+ProgressDialog::~ProgressDialog() {
+  gtk_widget_destroy(window_);
+  if (scripted_) log_dialog({title_, progress_text}, "progress", {{"fraction", furthest_}});
+}
 
 void ProgressDialog::set_fraction(double fraction) {
   if (fraction < 0) {
     gtk_progress_bar_pulse(GTK_PROGRESS_BAR(bar_));
   } else {
-    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar_), fraction > 1 ? 1 : fraction);
+    fraction = fraction > 1 ? 1 : fraction;
+    if (fraction > furthest_) furthest_ = fraction;
+    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar_), fraction);
   }
 }
 

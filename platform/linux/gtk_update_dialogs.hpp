@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/updater_check.hpp"
 #include "gtk_app_impl.hpp"
@@ -14,7 +15,8 @@ namespace notewell::gtk {
 void ask_yes_no(App::Impl& app, const updater::DialogText& text, std::function<void(bool)> done);
 void tell(App::Impl& app, const updater::DialogText& text);
 
-// A small window with a progress bar; `fraction` < 0 pulses (size unknown).
+// A small window with a progress bar; `fraction` < 0 pulses (size unknown). With scripted
+// answers it is still shown, and logged once it closes with the furthest fraction reached.
 class ProgressDialog {
  public:
   ProgressDialog(App::Impl& app, const std::string& title);
@@ -26,6 +28,9 @@ class ProgressDialog {
  private:
   GtkWidget* window_ = nullptr;
   GtkWidget* bar_ = nullptr;
+  std::string title_;
+  double furthest_ = 0;
+  bool scripted_ = false;
 };
 
 }  // namespace notewell::gtk

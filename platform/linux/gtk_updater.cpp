@@ -207,11 +207,12 @@ void offer_install(App::Impl& app, const Manifest& manifest) {
                auto dialog =
                    std::make_shared<ProgressDialog>(app, "Updating " + app.options.product_name);
                const auto key = public_key(app);
-               std::thread([&app, manifest, key, dialog] {
+               std::thread([&app, manifest, key, dialog]() mutable {
                  const std::string failure = install_bundle(manifest, key, [dialog](double f) {
                    run_on_main([dialog, f] { dialog->set_fraction(f); });
                  });
-                 run_on_main([&app, failure, dialog]() mutable {
+                 // Moved, so the last owner, which destroys the window, is on the main thread.
+                 run_on_main([&app, failure, dialog = std::move(dialog)]() mutable {
                    dialog.reset();
                    if (!failure.empty()) {
                      tell(app, updater::failure_dialog(app.options.product_name, failure));

@@ -12,8 +12,11 @@ import {
   bundleVersion,
   installBundle,
   makeSigningKey,
+  nextBinary,
+  programVersion,
   publishRelease,
   readDialogLog,
+  runningVersion,
   startBundledApp,
   startSite,
   withUpdaterEnvironment,
@@ -21,11 +24,15 @@ import {
 
 const timeout = 120_000;
 const offerTitle = 'A new version of Notewell is available! ';
+const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
 let key;
+let nextVersion;
 before(() => {
   assert.ok(arch, `no release is built for ${process.arch}`);
   key = makeSigningKey(fs.mkdtempSync(path.join(scratchFolder, 'key-')));
+  nextVersion = programVersion(nextBinary);
+  assert.notEqual(nextVersion, runningVersion);
 });
 
 // One installed bundle, one release folder and one website per case.
@@ -34,9 +41,8 @@ async function scenario({ release, answers }) {
   const dataHome = path.join(root, 'data');
   const releases = path.join(root, 'releases');
   fs.mkdirSync(releases);
-  const startedMarker = path.join(root, 'new-version-started');
   const { program } = installBundle(dataHome);
-  if (release) publishRelease({ releases, key, startedMarker, ...release });
+  if (release) publishRelease({ releases, key, ...release });
   const site = await startSite(releases);
   const app = startBundledApp({
     program,
@@ -46,7 +52,7 @@ async function scenario({ release, answers }) {
     keySetting: key.publicKeySetting,
     answers,
   });
-  return { dataHome, startedMarker, site, app, bundles: path.join(dataHome, 'notewell/bundle') };
+  return { dataHome, site, app, bundles: path.join(dataHome, 'notewell/bundle') };
 }
 
 async function end({ app, site }) {
@@ -54,49 +60,58 @@ async function end({ app, site }) {
   await site.stop();
 }
 
+const startupCheck = (version, status) =>
+  new RegExp(`^GET /version/linux/${escaped(version)} ${status}$`);
+
+// What the user saw, in order: [kind, title, answer or the progress reached].
+const seen = (dialogs) =>
+  dialogs.map((dialog) => [dialog.kind, dialog.title, dialog.answer ?? dialog.fraction]);
+
 test('no newer release (204): the app asks nothing and keeps its bundle', { timeout }, async () => {
   const run = await scenario({ answers: 'yes,yes' });
   try {
-    await run.site.waitForRequest(
-      new RegExp(`^GET /version/linux/0\\.17\\.6 204$`),
-      'the start-up check',
-    );
+    await run.site.waitForRequest(startupCheck(runningVersion, 204), 'the start-up check');
     // The answer reaches the main loop right after the request; give it time to (not) ask.
     await sleep(1500);
     assert.deepEqual(run.app.dialogs(), []);
-    assert.equal(bundleVersion(run.dataHome), '0.17.6');
+    assert.equal(bundleVersion(run.dataHome), runningVersion);
   } finally {
     await end(run);
   }
 });
 
 test(
-  'a newer signed bundle is offered, installed, and the old process keeps running on "no"',
+  'a newer signed bundle is offered, downloaded with progress, installed, and "no" keeps the old process',
   { timeout },
   async () => {
-    const run = await scenario({
-      release: { version: '0.18.0', notes: 'Faster sync.' },
-      answers: 'yes,no',
-    });
+    const run = await scenario({ release: { notes: 'Faster sync.' }, answers: 'yes,no' });
     try {
-      const dialogs = await run.app.waitForDialogs(2, 'the offer and the restart question');
-      assert.equal(dialogs[0].title, offerTitle);
+      const dialogs = await run.app.waitForDialogs(3, 'the offer, progress and restart question');
+      assert.deepEqual(seen(dialogs), [
+        ['question', offerTitle, true],
+        ['progress', 'Updating Notewell', 1],
+        ['question', 'Ready to Restart', false],
+      ]);
       assert.equal(
         dialogs[0].message,
-        'Notewell 0.18.0 is now available -- you have 0.17.6.\n\nWould you like to install it now?' +
-          '\n\nRelease Notes:\nFaster sync.',
+        `Notewell ${nextVersion} is now available -- you have ${runningVersion}.\n\n` +
+          'Would you like to install it now?\n\nRelease Notes:\nFaster sync.',
       );
-      assert.equal(dialogs[1].title, 'Ready to Restart');
-      assert.equal(bundleVersion(run.dataHome), '0.18.0');
-      assert.equal(bundleVersion(run.dataHome, 'backup'), '0.17.6');
+      assert.equal(bundleVersion(run.dataHome), nextVersion);
+      assert.equal(bundleVersion(run.dataHome, 'backup'), runningVersion);
       assert.deepEqual(
         fs.readdirSync(run.bundles).sort(),
         ['backup', 'current'],
         'no download or staging folder is left behind',
       );
       await sleep(500);
-      assert.equal(fs.existsSync(run.startedMarker), false, '"no" starts nothing');
-      assert.equal(run.app.dialogs().length, 2);
+      assert.ok(run.app.running(), `"no" keeps this process; it said:\n${run.app.stderr()}`);
+      assert.equal(
+        fs.readlinkSync(`/proc/${run.app.pid}/exe`),
+        path.join(run.bundles, 'backup/notewell'),
+        'the running program is the old one, now the backup',
+      );
+      assert.equal(run.app.dialogs().length, 3);
     } finally {
       await end(run);
     }
@@ -104,44 +119,64 @@ test(
 );
 
 test(
-  '"yes" to the restart runs the installed version with the same arguments',
+  '"yes" to the restart runs the new version in this process, which removes the backup',
   { timeout },
   async () => {
-    const run = await scenario({ release: { version: '0.18.0' }, answers: 'yes,yes' });
+    const run = await scenario({ release: {}, answers: 'yes,yes' });
     try {
-      const started = await waitFor(
-        () => fs.existsSync(run.startedMarker) && fs.readFileSync(run.startedMarker, 'utf8'),
-        { timeout: 60_000, what: 'the new version to start' },
+      // The new program's own start-up check names its version; it is the newest, so 204.
+      await run.site.waitForRequest(startupCheck(nextVersion, 204), 'the new version to start');
+      assert.ok(run.app.running(), 'the new program replaced the old one in the same process');
+      assert.equal(
+        fs.readlinkSync(`/proc/${run.app.pid}/exe`),
+        path.join(run.bundles, 'current/notewell'),
       );
-      const [version, ...args] = started.trimEnd().split('\n');
-      assert.equal(version, '0.18.0');
-      assert.ok(args.includes('--automation') && args.includes('--profile'), started);
-      assert.deepEqual((await run.app.exited).code, 0, 'the new program replaced the old process');
+      const argv = fs.readFileSync(`/proc/${run.app.pid}/cmdline`, 'utf8').split('\0');
+      assert.ok(argv.includes('--automation') && argv.includes('--profile'), argv.join(' '));
+      assert.equal(bundleVersion(run.dataHome), nextVersion);
+      await waitFor(() => !fs.existsSync(path.join(run.bundles, 'backup')), {
+        what: 'the backup to go once the new version has started',
+      });
+      assert.deepEqual(fs.readdirSync(run.bundles), ['current']);
+      assert.deepEqual(seen(run.app.dialogs()), [
+        ['question', offerTitle, true],
+        ['progress', 'Updating Notewell', 1],
+        ['question', 'Ready to Restart', true],
+      ]);
     } finally {
       await end(run);
     }
   },
 );
 
-test('a tampered archive installs nothing and says why', { timeout }, async () => {
-  const run = await scenario({
-    release: { version: '0.18.0', tamper: true },
-    answers: 'yes,yes',
+for (const { name, release, reason } of [
+  { name: 'a tampered archive', release: { tamper: true }, reason: /does not match its signature/ },
+  {
+    name: 'an archive of another version',
+    release: { bundleVersion: '0.0.1' },
+    reason: /holds another version than announced/,
+  },
+]) {
+  test(`${name} installs nothing and says why`, { timeout }, async () => {
+    const run = await scenario({ release, answers: 'yes,yes' });
+    try {
+      const dialogs = await run.app.waitForDialogs(3, 'the offer, progress and failure message');
+      assert.deepEqual(seen(dialogs), [
+        ['question', offerTitle, true],
+        ['progress', 'Updating Notewell', 1],
+        ['message', 'Update Failed', undefined],
+      ]);
+      assert.match(dialogs[2].message, reason);
+      assert.equal(bundleVersion(run.dataHome), runningVersion);
+      assert.deepEqual(fs.readdirSync(run.bundles), ['current']);
+      await sleep(500);
+      assert.ok(run.app.running(), `the old version keeps running; it said:\n${run.app.stderr()}`);
+      assert.equal(run.app.dialogs().length, 3, 'no restart is offered');
+    } finally {
+      await end(run);
+    }
   });
-  try {
-    const dialogs = await run.app.waitForDialogs(2, 'the offer and the failure message');
-    assert.equal(dialogs[0].title, offerTitle);
-    assert.equal(dialogs[1].kind, 'message');
-    assert.equal(dialogs[1].title, 'Update Failed');
-    assert.match(dialogs[1].message, /does not match its signature/);
-    assert.equal(bundleVersion(run.dataHome), '0.17.6');
-    assert.deepEqual(fs.readdirSync(run.bundles), ['current']);
-    assert.equal(fs.existsSync(run.startedMarker), false);
-    assert.equal(run.app.dialogs().length, 2, 'no restart is offered');
-  } finally {
-    await end(run);
-  }
-});
+}
 
 // Through WebDriver, so the page can send the event the "App" tab sends.
 async function launchWithUpdater({ binary, dataHome, site, answers }) {
@@ -160,7 +195,7 @@ test('each check-for-update from a page asks the endpoint again', { timeout }, a
   const root = fs.mkdtempSync(path.join(scratchFolder, 'updater-'));
   const dataHome = path.join(root, 'data');
   const releases = path.join(root, 'releases');
-  publishRelease({ releases, key, version: '0.18.0', startedMarker: path.join(root, 'm') });
+  publishRelease({ releases, key });
   const { program } = installBundle(dataHome);
   const site = await startSite(releases);
   const { app, dialogs } = await launchWithUpdater({
@@ -181,7 +216,7 @@ test('each check-for-update from a page asks the endpoint again', { timeout }, a
       ],
     );
     assert.equal(versionRequests(site).length, 2);
-    assert.equal(bundleVersion(dataHome), '0.17.6', '"no" installs nothing');
+    assert.equal(bundleVersion(dataHome), runningVersion, '"no" installs nothing');
   } finally {
     await app.stop();
     await site.stop();
@@ -191,7 +226,7 @@ test('each check-for-update from a page asks the endpoint again', { timeout }, a
 test('a build-tree program never asks for updates', { timeout }, async () => {
   const root = fs.mkdtempSync(path.join(scratchFolder, 'updater-'));
   const releases = path.join(root, 'releases');
-  publishRelease({ releases, key, version: '0.18.0', startedMarker: path.join(root, 'm') });
+  publishRelease({ releases, key });
   const site = await startSite(releases);
   const { app, dialogs } = await launchWithUpdater({
     binary: notewellBinary,

@@ -34,8 +34,21 @@ function writeBundleJson(folder, version) {
   );
 }
 
+// The same app built as the next minor release (the build's notewell_next target).
+export const nextBinary =
+  process.env.NOTEWELL_NEXT_BIN ?? path.join(path.dirname(notewellBinary), 'notewell-next');
+
+export function programVersion(program) {
+  const printed = execFileSync(program, ['--version'], { encoding: 'utf8' });
+  const version = /^Notewell (\S+)\n$/.exec(printed)?.[1];
+  assert.ok(version, `${program} --version printed ${JSON.stringify(printed)}`);
+  return version;
+}
+
+export const runningVersion = programVersion(notewellBinary);
+
 // The app as the bundle's install step leaves it: <data>/notewell/bundle/current.
-export function installBundle(dataHome, version = '0.17.6') {
+export function installBundle(dataHome, version = runningVersion) {
   const current = path.join(dataHome, 'notewell/bundle/current');
   fs.mkdirSync(current, { recursive: true });
   fs.copyFileSync(notewellBinary, path.join(current, 'notewell'));
@@ -49,31 +62,52 @@ export function bundleVersion(dataHome, folder = 'current') {
   return fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, 'utf8')).version : undefined;
 }
 
-// A newer release whose `notewell` is a script that records how it was started, so a test can
-// tell the restart ran the new version.
-export function publishRelease({ releases, version, key, startedMarker, notes = '', tamper }) {
-  const folder = path.join(releases, version);
+const signedArchives = new Map();
+
+// The bundle archive of `program` as release.sh lays it out, signed; made once per case, since
+// packing the binary takes a moment.
+function signedArchive({ program, version, packedVersion, key }) {
+  const cacheKey = [program, version, packedVersion, key.secretFile].join('\n');
+  const made = signedArchives.get(cacheKey);
+  if (made) return made;
   const work = fs.mkdtempSync(path.join(scratchFolder, 'release-'));
   const top = path.join(work, `notewell-${version}`);
   fs.mkdirSync(top);
-  fs.writeFileSync(
-    path.join(top, 'notewell'),
-    `#!/bin/sh\nprintf '%s\\n' "${version}" "$@" > '${startedMarker}'\n`,
-  );
+  fs.copyFileSync(program, path.join(top, 'notewell'));
   fs.chmodSync(path.join(top, 'notewell'), 0o755);
-  writeBundleJson(top, version);
-  fs.mkdirSync(folder, { recursive: true });
-  if (notes) fs.writeFileSync(path.join(folder, 'notes.md'), notes);
-  const archive = path.join(folder, `notewell-${version}-linux-${arch}.tar.gz`);
+  writeBundleJson(top, packedVersion);
+  const archive = path.join(work, `notewell-${version}-linux-${arch}.tar.gz`);
   execFileSync('tar', ['-czf', archive, '-C', work, `notewell-${version}`]);
   execFileSync('minisign', ['-S', '-s', key.secretFile, '-m', archive], { stdio: 'ignore' });
+  signedArchives.set(cacheKey, archive);
+  return archive;
+}
+
+// A newer release in the website's release folder: by default the real next build.
+// `bundleVersion` makes its bundle.json disagree with the release; `tamper` flips a byte of
+// the signed archive.
+export function publishRelease({
+  releases,
+  key,
+  program = nextBinary,
+  version = programVersion(program),
+  bundleVersion: packedVersion = version,
+  notes = '',
+  tamper,
+}) {
+  const folder = path.join(releases, version);
+  fs.mkdirSync(folder, { recursive: true });
+  if (notes) fs.writeFileSync(path.join(folder, 'notes.md'), notes);
+  const signed = signedArchive({ program, version, packedVersion, key });
+  const archive = path.join(folder, `notewell-${version}-linux-${arch}.tar.gz`);
+  fs.copyFileSync(signed, archive);
+  fs.copyFileSync(`${signed}.minisig`, `${archive}.minisig`);
   if (tamper) {
     const bytes = fs.readFileSync(archive);
     bytes[bytes.length - 9] ^= 0x01;
     fs.writeFileSync(archive, bytes);
   }
-  fs.rmSync(work, { recursive: true, force: true });
-  return archive;
+  return { archive, version };
 }
 
 // notewell-site on a free loopback port with its access log collected.
@@ -134,6 +168,8 @@ export function startBundledApp({ program, profile, dataHome, siteUrl, keySettin
   );
   const dialogs = () => readDialogLog(dialogLog);
   return {
+    pid: child.pid,
+    running: () => child.exitCode === null && child.signalCode === null,
     dialogs,
     exited,
     stderr: () => stderr,
