@@ -1,4 +1,5 @@
 #include "assets/asset_routes.hpp"
+#include "core/markup_escape.hpp"
 
 #include <charconv>
 
@@ -27,7 +28,7 @@ SimResponse avatar(RequestContext& context) {
 SimResponse github_page(RequestContext& context) {
   const std::string path = "/" + context.params.get("path");
   return html_page(200, "GitHub (simulated) " + path,
-                   "<h1>GitHub page (simulated)</h1><p><code>" + html_escape(path) +
+                   "<h1>GitHub page (simulated)</h1><p><code>" + escape_markup(path) +
                        "</code></p><p>This page stands in for github.com in the Notewell "
                        "simulator.</p>");
 }
@@ -51,7 +52,7 @@ bool gitlab_page_exists(const SimState& state, const RouteParams& params) {
 SimResponse gitlab_page(RequestContext& context) {
   const std::string& path = context.params.get("path");
   return html_page(200, "GitLab (simulated) /" + path,
-                   "<h1>GitLab page (simulated)</h1><p><code>/" + html_escape(path) +
+                   "<h1>GitLab page (simulated)</h1><p><code>/" + escape_markup(path) +
                        "</code></p><p>This page stands in for a GitLab instance in the Notewell "
                        "simulator.</p>");
 }
@@ -62,13 +63,13 @@ SimResponse index_page(RequestContext& context) {
       200, "notewell-sim",
       "<h1>notewell-sim</h1><p>A local stand-in for GitHub, GitLab and the Notewell website.</p>"
       "<ul><li>GitHub API: <code>" +
-          html_escape(urls.github_api("/")) + "</code></li><li>GitHub web: <code>" +
-          html_escape(urls.github_web("")) + "</code></li><li>GitLab: <code>" +
-          html_escape(urls.gitlab("")) +
+          escape_markup(urls.github_api("/")) + "</code></li><li>GitHub web: <code>" +
+          escape_markup(urls.github_web("")) + "</code></li><li>GitLab: <code>" +
+          escape_markup(urls.gitlab("")) +
           "</code> (API under <code>/api/v4/</code>)</li>"
           "<li>Website: <code>" +
-          html_escape(urls.site("")) + "</code></li><li>Control: <code>" +
-          html_escape(urls.base + "/_sim/") + "</code></li></ul>");
+          escape_markup(urls.site("")) + "</code></li><li>Control: <code>" +
+          escape_markup(urls.base + "/_sim/") + "</code></li></ul>");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/markup_escape.hpp"
 #include "http/responses.hpp"
 #include "time_format.hpp"
 #include "world/world_queries.hpp"
@@ -229,8 +230,9 @@ Json project(const Context& context, std::size_t index) {
   json["creator_id"] = context.gitlab.users[value.members.front()].id;
   json["import_status"] = "none";
   json["open_issues_count"] = open_issues;
-  json["description_html"] =
-      value.description.empty() ? "" : "<p dir=\"auto\">" + html_escape(value.description) + "</p>";
+  json["description_html"] = value.description.empty()
+                                 ? ""
+                                 : "<p dir=\"auto\">" + escape_markup(value.description) + "</p>";
   json["updated_at"] = iso8601_millis(value.last_activity_at);
   json["ci_config_path"] = "";
   json["public_jobs"] = true;

@@ -1,5 +1,7 @@
 #include "http/responses.hpp"
 
+#include "core/markup_escape.hpp"
+
 namespace notewell::sim {
 
 SimResponse json_response(int status, const nlohmann::ordered_json& body) {
@@ -24,38 +26,11 @@ SimResponse text_response(int status, std::string body) {
   return response;
 }
 
-std::string html_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
-
 SimResponse html_page(int status, std::string_view title, std::string_view body_html) {
   SimResponse response;
   response.status = status;
   response.body = "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
-                  html_escape(title) +
+                  escape_markup(title) +
                   "</title><style>body{font-family:sans-serif;max-width:48rem;margin:3rem auto;"
                   "padding:0 1rem;line-height:1.5}code{background:#eee;padding:0 .2rem}</style>"
                   "</head><body>" +

@@ -20,6 +20,4 @@ SimResponse github_error(int status, std::string_view message);
 // {"message": "404 Project Not Found"}, as GitLab words errors.
 SimResponse gitlab_error(int status, std::string_view what);
 
-std::string html_escape(std::string_view text);
-
 }  // namespace notewell::sim

@@ -1,4 +1,5 @@
 #include "oauth/oauth_routes.hpp"
+#include "core/markup_escape.hpp"
 
 #include "http/responses.hpp"
 
@@ -33,7 +34,7 @@ SimResponse authorize(RequestContext& context, Provider provider) {
     return html_page(404, "Unknown application",
                      "<h1>Unknown application</h1><p>The simulator knows the OAuth application "
                      "<code>" +
-                         html_escape(context.state.config.oauth_client_id) + "</code> only.</p>");
+                         escape_markup(context.state.config.oauth_client_id) + "</code> only.</p>");
   }
   if (!absolute_http_url(redirect_uri)) {
     return html_page(400, "Invalid redirect",

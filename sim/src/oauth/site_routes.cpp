@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/markup_escape.hpp"
 #include "http/responses.hpp"
 #include "oauth/oauth_routes.hpp"
 
@@ -128,13 +129,14 @@ SimResponse ui_page(RequestContext& context) {
     const std::string link = "notewell://" + handover.encode();
     return html_page(200, "Notewell",
                      "<h1>Redirecting you to the Notewell app...</h1><p><a id=\"open\" href=\"" +
-                         html_escape(link) +
+                         escape_markup(link, EscapeQuotes::yes) +
                          "\">Open the app</a></p><script>document.getElementById('open').click()"
                          "</script>");
   }
   return html_page(
       200, "Notewell (simulated website)",
-      "<h1>Notewell website (simulated)</h1><p>Page <code>/" + html_escape(page) + "</code>.</p>" +
+      "<h1>Notewell website (simulated)</h1><p>Page <code>/" + escape_markup(page) +
+          "</code>.</p>" +
           (received.empty() ? std::string()
                             : "<p>Credentials received:</p><ul>" + received + "</ul>"));
 }
