@@ -1,59 +1,94 @@
 #include "demo.hpp"
 
 #include <nlohmann/json.hpp>
-#include <notewell_sim/demo_account.hpp>
+
+#include "core/config.hpp"
+#include "demo_browser.hpp"
+#include "demo_http.hpp"
 
 namespace notewell {
 namespace {
 
-// A GitLab token expiry far in the future (milliseconds since the epoch): the demo's token
-// never needs a refresh.
-constexpr std::string_view far_future_ms = "4102444800000";
+constexpr int start_timeout_ms = 20000;
+constexpr std::string_view simulator_ready = "notewell-sim listening on ";
+constexpr std::string_view site_ready = "notewell-site listening on ";
+// The OAuth application the simulator's providers accept unless told otherwise.
+constexpr std::string_view simulator_client_id = "notewell-site";
 
-std::filesystem::path find_simulator() {
+// `name` beside this program, in its folder of the build tree, else from PATH.
+std::string find_program(const std::string& name, const std::string& build_folder) {
   const std::filesystem::path folder = executable_path().parent_path();
-  for (const auto& candidate : {folder / "notewell-sim", folder / ".." / "sim" / "notewell-sim"}) {
+  for (const auto& candidate : {folder / name, folder / ".." / build_folder / name}) {
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(candidate, ignored)) return candidate;
+    if (std::filesystem::is_regular_file(candidate, ignored)) return candidate.string();
   }
-  return "notewell-sim";  // from PATH
+  return name;
 }
 
-// Watches the simulator's demo projects unless the profile already watches some: the project
-// editor accepts only addresses without a port, so the demo writes the list itself.
-std::string watch_demo_projects(const std::string& gitlab_url) {
-  nlohmann::json projects = nlohmann::json::array();
-  for (const auto& project : sim::demo::kGitlabProjects) {
-    projects.push_back({{"url", gitlab_url + "/" + std::string(project.path)}, {"id", project.id}});
+// The simulator's address layout under the base address of its ready line.
+struct SimulatorUrls {
+  std::string base;
+  [[nodiscard]] std::string github_api() const { return base + "/"; }
+  [[nodiscard]] std::string github_web() const { return base + "/web/github"; }
+  [[nodiscard]] const std::string& gitlab() const { return base; }
+};
+
+// The projects the demo user watches, as the running simulator lists them ([{url, id}]).
+Result<std::string> demo_projects(const SimulatorUrls& simulator) {
+  auto state = demo::load_text(simulator.base + "/_sim/state");
+  if (!state) return state.error();
+  const auto parsed = nlohmann::json::parse(state.value(), nullptr, false);
+  if (!parsed.is_object() || !parsed.contains("demo_gitlab_projects") ||
+      !parsed["demo_gitlab_projects"].is_array()) {
+    return Error{"the simulator did not list the demo's projects"};
   }
-  return "(() => {\n"
-         "  if (location.origin !== 'notewell-ui://app') return;\n"
-         "  let settings = null;\n"
-         "  try { settings = JSON.parse(localStorage.getItem('settings')); } catch { }\n"
-         "  if (settings === null || typeof settings !== 'object') settings = {};\n"
-         "  if (Array.isArray(settings.gitlabRepos) && settings.gitlabRepos.length > 0) return;\n"
-         "  settings.gitlabRepos = " +
-         projects.dump() +
-         ";\n"
-         "  localStorage.setItem('settings', JSON.stringify(settings));\n"
-         "})();";
+  return parsed["demo_gitlab_projects"].dump();
+}
+
+// Signs in with each provider on the website, as the user's browser would from the app, and
+// gives the deep link the website's hand-over page would open.
+Result<std::string> sign_in_through_site(const std::string& site) {
+  std::vector<std::string> hand_overs;
+  for (const std::string provider : {"github", "gitlab"}) {
+    auto page = demo::follow_sign_in(site + "/auth/" + provider + "/login?from_app=true",
+                                     site + "/deeplink?", demo::load_page);
+    if (!page) return Error{provider + " sign-in through the website: " + page.error().message};
+    hand_overs.push_back(std::move(page).value());
+  }
+  return demo::deep_link_from_pages(config::url_scheme, hand_overs);
 }
 
 }  // namespace
 
 Status prepare_demo(ShellOptions& options, const std::filesystem::path& simulator) {
-  namespace demo = sim::demo;
-  const std::string program = simulator.empty() ? find_simulator().string() : simulator.string();
-  auto base = start_companion({program, "--port", "0"}, demo::kReadyLinePrefix, 20000);
-  if (!base) return base.error();
-  const std::string& url = base.value();
-  options.service_urls = {demo::public_site_url(url), demo::github_api_url(url),
-                          demo::github_web_url(url), demo::gitlab_url(url)};
-  options.links_after_load = {"notewell://github_access_token=" + std::string(demo::kGithubToken) +
-                              "&gitlab_access_token=" + std::string(demo::kGitlabAccessToken) +
-                              "&gitlab_refresh_token=" + std::string(demo::kGitlabRefreshToken) +
-                              "&gitlab_expires_in=" + std::string(far_future_ms)};
-  options.first_window_setup_script = watch_demo_projects(demo::gitlab_url(url));
+  const std::string simulator_program =
+      simulator.empty() ? find_program("notewell-sim", "sim") : simulator.string();
+  auto simulator_base =
+      start_companion({simulator_program, "--port", "0"}, simulator_ready, start_timeout_ms);
+  if (!simulator_base) return simulator_base.error();
+  const SimulatorUrls providers{simulator_base.value()};
+
+  // The website, with the simulator as both OAuth providers.
+  const std::string client_id(simulator_client_id);
+  auto site = start_companion(
+      {find_program("notewell-site", "site"), "--port", "0", "--quiet", "--github-web-url",
+       providers.github_web(), "--github-api-url", providers.github_api(), "--gitlab-url",
+       providers.gitlab(), "--github-client-id", client_id, "--gitlab-client-id", client_id},
+      site_ready, start_timeout_ms);
+  if (!site) return site.error();
+
+  auto projects = demo_projects(providers);
+  if (!projects) return projects.error();
+  auto link = sign_in_through_site(site.value());
+  if (!link) return link.error();
+
+  options.service_urls = {.public_site_url = site.value(),
+                          .github_api_url = providers.github_api(),
+                          .github_web_url = providers.github_web(),
+                          .gitlab_default_url = providers.gitlab(),
+                          .github_client_id = client_id,
+                          .preset_gitlab_projects = projects.value()};
+  options.links_after_load = {link.value()};
   return ok_status();
 }
 

@@ -25,8 +25,8 @@ struct ServiceUrls {
   // Optional values, written to /config.js only when set: the website's GitHub OAuth client
   // id, and the GitLab projects (a JSON list of {url, id}) a profile that watches none starts
   // with.
-  std::string github_client_id;
-  std::string preset_gitlab_projects;
+  std::string github_client_id{};
+  std::string preset_gitlab_projects{};
 
   bool operator==(const ServiceUrls&) const = default;
 };

@@ -175,6 +175,9 @@ TEST_F(ControlHttp, TickResetStateAndRoutes) {
   EXPECT_EQ(state["seed"], 8);
   EXPECT_EQ(state["base_url"], base());
   EXPECT_GT(state["github"]["threads"].get<int>(), 50);
+  EXPECT_EQ(state["demo_gitlab_projects"][0],
+            json({{"url", base() + "/platform/backend/api-gateway"}, {"id", 4021}}));
+  EXPECT_EQ(state["demo_gitlab_projects"].size(), demo::kGitlabProjects.size());
   const json routes = json_of(send("GET", "/_sim/routes"));
   EXPECT_NE(std::ranges::find(routes["routes"], "GET /notifications"), routes["routes"].end());
   EXPECT_EQ(json_of(send("GET", "/_sim/health"))["ok"], true);

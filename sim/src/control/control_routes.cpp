@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "http/responses.hpp"
+#include "notewell_sim/demo_account.hpp"
 #include "sim_state.hpp"
 
 namespace notewell::sim::control {
@@ -139,6 +140,17 @@ SimResponse clear_rate_limits(RequestContext& context) {
   return json_response(200, Json::object());
 }
 
+// The projects the demo user watches, as the app's project list stores them, so that whoever
+// prepares a demo profile learns them from the running simulator.
+Json demo_gitlab_projects(const RequestContext& context) {
+  Json projects = Json::array();
+  for (const auto& project : demo::kGitlabProjects) {
+    projects.push_back(
+        {{"url", context.state.urls.gitlab("/" + std::string(project.path))}, {"id", project.id}});
+  }
+  return projects;
+}
+
 SimResponse get_state(RequestContext& context) {
   const World& world = context.state.world;
   std::size_t unread = 0;
@@ -153,7 +165,8 @@ SimResponse get_state(RequestContext& context) {
                 {"github", Json{{"threads", world.github.threads.size()},
                                 {"unread_threads", unread},
                                 {"repositories", world.github.repos.size()}}},
-                {"gitlab", Json{{"projects", world.gitlab.projects.size()}, {"events", events}}}});
+                {"gitlab", Json{{"projects", world.gitlab.projects.size()}, {"events", events}}},
+                {"demo_gitlab_projects", demo_gitlab_projects(context)}});
 }
 
 SimResponse get_routes(RequestContext& context) {
