@@ -11,7 +11,11 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 release_args=(--allow-dirty)
-if [[ ${1:-} == --prebuilt ]]; then release_args+=(--prebuilt "${2:?}"); fi
+prebuilt=""
+if [[ ${1:-} == --prebuilt ]]; then
+  prebuilt=${2:?}
+  release_args+=(--prebuilt "$prebuilt")
+fi
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -118,6 +122,76 @@ if command -v lintian >/dev/null; then
   check "lintian finds no error" lintian_clean
 else
   echo "skipped: lintian is not installed"
+fi
+
+# The packaged binary run from /usr/bin, as dpkg -i would leave it, without touching this
+# machine's /usr: the extracted package is laid over /usr/bin in a private mount namespace.
+# Offered a newer release, a package-managed copy must open the download page, not install.
+site_program=${prebuilt:-build/release}/site/notewell-site
+IFS=. read -r major minor _ <<<"${version%%-*}"
+next_version=$major.$((minor + 1)).0
+# ROOT_USR_BIN PROGRAM ARGS...: PROGRAM run with ROOT_USR_BIN laid over /usr/bin.
+cat >"$tmp/as-installed" <<'SCRIPT'
+#!/bin/sh
+lower=$1
+shift
+exec unshare -r -m sh -c 'mount -t overlay overlay -o "lowerdir=$0:/usr/bin" /usr/bin && exec "$@"' \
+  "$lower" "$@"
+SCRIPT
+chmod 755 "$tmp/as-installed"
+offers_download_page() {
+  local releases=$tmp/newer-releases deb_home=$tmp/deb-home log=$tmp/deb-dialogs.jsonl site_pid app_pid
+  local url="" opened=$deb_home/opened.txt
+  mkdir -p "$releases/$next_version" "$deb_home/.local/share/applications" "$deb_home/.config"
+  cp "$tarball" "$releases/$next_version/notewell-$next_version-linux-$arch.tar.gz"
+  minisign -S -s "$tmp/key.sec" -m "$releases/$next_version/notewell-$next_version-linux-$arch.tar.gz" >/dev/null
+  printf 'Small fixes.\n' >"$releases/$next_version/notes.md"
+  # A browser that writes down what it was asked to open.
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$opened" >"$deb_home/browser"
+  chmod 755 "$deb_home/browser"
+  printf '[Desktop Entry]\nType=Application\nName=Browser\nExec=%s %%u\nNoDisplay=true\n' \
+    "$deb_home/browser" >"$deb_home/.local/share/applications/test-browser.desktop"
+  printf '[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n' \
+    >"$deb_home/.config/mimeapps.list"
+
+  NOTEWELL_COOKIE_KEY=release-check-cookie-key-0123456789abcdef \
+    "$site_program" --port 0 --releases "$releases" >"$tmp/site.out" 2>"$tmp/site.log" &
+  site_pid=$!
+  for _ in $(seq 100); do
+    url=$(sed -n 's/^notewell-site listening on //p' "$tmp/site.out")
+    [[ -n $url ]] && break
+    sleep 0.1
+  done
+  [[ -n $url ]] || { echo "notewell-site did not start"; kill "$site_pid"; return 1; }
+
+  env -i PATH="$PATH" HOME="$deb_home" PUBLIC_SITE_URL="$url" NOTEWELL_DIALOG_ANSWERS=yes \
+    NOTEWELL_DIALOG_LOG="$log" setsid xvfb-run -a "$tmp/as-installed" "$tmp/deb-root/usr/bin" \
+    /usr/bin/notewell --automation --profile "$deb_home/profile" >"$tmp/deb-app.log" 2>&1 &
+  app_pid=$!
+  for _ in $(seq 600); do
+    [[ -s $opened ]] && break
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -- "-$app_pid" 2>/dev/null
+  kill "$site_pid"
+  wait "$app_pid" "$site_pid" 2>/dev/null
+  grep -q "GET /version/linux/$version 200" "$tmp/site.log" || { cat "$tmp/site.log"; return 1; }
+  [[ $(wc -l <"$log") == 1 ]] &&
+    grep -q '"title":"A new version of Notewell is available! "' "$log" &&
+    grep -q "This copy is managed by your package manager" "$log" &&
+    grep -q '"answer":true' "$log" || { cat "$log" "$tmp/deb-app.log"; return 1; }
+  [[ $(cat "$opened") == "$url/download/linux" ]] || { echo "opened: $(cat "$opened")"; return 1; }
+  # Nothing was downloaded or installed under the user's data folder.
+  [[ ! -e $deb_home/.local/share/notewell/bundle ]]
+}
+if ! command -v xvfb-run >/dev/null || [[ ! -x $site_program ]]; then
+  echo "skipped: the package's update offer needs xvfb-run and $site_program"
+elif ! "$tmp/as-installed" "$tmp/deb-root/usr/bin" true 2>/dev/null; then
+  echo "skipped: the package's update offer needs a private mount namespace (unshare -r -m)"
+else
+  check "installed by the package, the app offers the download page instead of updating itself" \
+    offers_download_page
 fi
 
 bundle_layout() {
