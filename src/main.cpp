@@ -6,6 +6,7 @@
 #include "commands.hpp"
 #include "core/bridge_protocol.hpp"
 #include "core/config.hpp"
+#include "core/secret_items.hpp"
 #include "core/shell.hpp"
 #include "demo.hpp"
 #include "title_bar.hpp"
@@ -31,6 +32,7 @@ void handle_deep_link(App& app, const std::string& url) {
 }
 
 Status setup_shell(App& app) {
+  app.start_secrets();  // ready before the pages' scripts ask
   if (Status listening = app.listen_deep_links(handle_deep_link); !listening) return listening;
   Window& tray = app.window(tray_label);
   tray.hide();
@@ -109,6 +111,8 @@ void dispatch_command(App& app, const bridge::Request& request, Reply reply) {
     if (!show.value() && !main.is_visible() && !app.window(tray_label).is_visible()) main.show();
     return reply(nlohmann::json(nullptr));
   }
+  if (name == secrets::read_command) return app.read_secrets(std::move(reply));
+  if (name == secrets::store_command) return app.store_secret(request.args, std::move(reply));
   reply(Error{bridge::command_not_found(name)});
 }
 

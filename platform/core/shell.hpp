@@ -133,6 +133,12 @@ class App {
   // Every URL handed to the running program arrives here, as UTF-8 text.
   Status listen_deep_links(std::function<void(App&, const std::string&)> handler);
 
+  // The pages' credentials in the desktop's secret store, through one copy read once, at
+  // start_secrets; the pages' reads wait for it.
+  void start_secrets();
+  void read_secrets(Reply reply);
+  void store_secret(const nlohmann::json& args, Reply reply);
+
   void hide_application();
   [[noreturn]] void exit_now(int status);
 

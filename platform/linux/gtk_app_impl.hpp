@@ -14,6 +14,7 @@
 #include "core/bridge_router.hpp"
 #include "core/deep_link_queue.hpp"
 #include "core/documents.hpp"
+#include "core/secret_keeper.hpp"
 #include "core/shell.hpp"
 #include "core/window_state.hpp"
 #include "gtk_raii.hpp"
@@ -47,6 +48,7 @@ class App::Impl {
   std::vector<std::string> hidden_by_app;        // shown again on the next activation
   std::function<void(App&, const std::string&)> deep_link_handler;
   DeepLinkQueue deep_links;  // until the main page listens for them
+  std::unique_ptr<secrets::Keeper> secrets;  // the primary instance's, from its start
   bool built = false;
 
   tray::State tray;

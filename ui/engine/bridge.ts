@@ -28,6 +28,10 @@ export interface BridgeCommands {
   'plugin:autostart|is_enabled': { args: undefined; result: boolean };
   'plugin:autostart|enable': { args: undefined; result: null };
   'plugin:autostart|disable': { args: undefined; result: null };
+  /** The credentials the shell keeps in the desktop's secret store; checked by the reader. */
+  read_secrets: { args: undefined; result: unknown };
+  /** Stores a credential's text there; null deletes it. */
+  store_secret: { args: { key: string; value: string | null }; result: null };
 }
 
 export type CommandName = keyof BridgeCommands;

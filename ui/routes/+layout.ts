@@ -1,5 +1,6 @@
 import { browserPageActions } from '$accounts/session/browserPageActions';
 import { loadSession } from '$accounts/session/loadSession';
+import { prepareCredentialStorage } from '$engine/credentialStorage';
 import type { LayoutLoad } from './$types';
 
 // Every route is a pre-rendered document; sessions live in the browser's storage, so
@@ -8,4 +9,7 @@ export const prerender = true;
 export const ssr = false;
 export const trailingSlash = 'never';
 
-export const load: LayoutLoad = ({ url }) => loadSession(url, browserPageActions);
+export const load: LayoutLoad = async ({ url }) => {
+  await prepareCredentialStorage();
+  return loadSession(url, browserPageActions);
+};

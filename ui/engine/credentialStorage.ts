@@ -1,0 +1,128 @@
+// On the desktop, credentials live in the desktop's secret store, reached through the shell;
+// everything else stays in web storage. The rest of the UI keeps using `storage` unchanged.
+import { invoke, isDesktop } from './bridge';
+import { sendWithoutWaiting } from './sendWithoutWaiting';
+import { useStorageBackend } from './storage';
+import { secretKeys, splitBackend, type StorageBackend, webStorageBackend } from './storageBackend';
+
+/** Longer than the shell's own bound on the read, which includes an unlock prompt. */
+export const secretReadTimeoutMs = 150_000;
+
+type SendSecret = (key: string, text: string | null) => Promise<unknown>;
+
+/**
+ * The shell's answer to the start read: its store's credential texts, or null when it has no
+ * usable store or the answer is malformed. A value that is not text is left out alone.
+ */
+export function readSecretsAnswer(answer: unknown): Map<string, string> | null {
+  if (typeof answer !== 'object' || answer === null) return null;
+  const { available, secrets } = answer as { available?: unknown; secrets?: unknown };
+  if (available !== true || typeof secrets !== 'object' || secrets === null) return null;
+  const texts = new Map<string, string>();
+  for (const [key, value] of Object.entries(secrets)) {
+    if (secretKeys.has(key) && typeof value === 'string' && value !== '') texts.set(key, value);
+  }
+  return texts;
+}
+
+/**
+ * Credentials held in memory, read once from the secret store and written through to it in
+ * the background. A text the store did not take is kept in `fallback` so it is never lost (the
+ * next start moves it); one it confirmed leaves no copy there.
+ */
+export function secretStoreBackend(
+  initial: ReadonlyMap<string, string>,
+  fallback: StorageBackend,
+  send: SendSecret,
+): StorageBackend {
+  const texts = new Map(initial);
+  return {
+    read: (key) => texts.get(key) ?? null,
+    write(key, text) {
+      texts.set(key, text);
+      sendWithoutWaiting(
+        send(key, text).then(
+          () => fallback.remove(key),
+          (error: unknown) => {
+            console.error(
+              `storage: the secret store did not take "${key}"; kept in web storage`,
+              error,
+            );
+            fallback.write(key, text);
+          },
+        ),
+      );
+    },
+    remove(key) {
+      texts.delete(key);
+      fallback.remove(key);
+      sendWithoutWaiting(
+        send(key, null).catch((error: unknown) => {
+          console.error(`storage: the secret store did not delete "${key}"`, error);
+        }),
+      );
+    },
+  };
+}
+
+/**
+ * Moves the credentials found in `web` to the secret store: each stays in `web` until the store
+ * confirms it, and from now on is read from the store's copy. A copy in `web` is the newest
+ * (written there only when the store failed), so it replaces what the store had.
+ */
+export function moveCredentials(web: StorageBackend, store: StorageBackend): void {
+  for (const key of secretKeys) {
+    const text = web.read(key);
+    if (text !== null && text !== '') store.write(key, text);
+  }
+}
+
+const sendSecret: SendSecret = (key, value) => invoke('store_secret', { key, value });
+
+function readWithin<T>(promise: Promise<T>, ms: number): Promise<T> {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no answer within ${ms} ms`)), ms);
+    promise.then(
+      (value) => {
+        clearTimeout(timer);
+        resolve(value);
+      },
+      (error: unknown) => {
+        clearTimeout(timer);
+        reject(error instanceof Error ? error : new Error(String(error)));
+      },
+    );
+  });
+}
+
+async function chooseCredentialStorage(): Promise<void> {
+  if (!isDesktop()) return;
+  let secrets: Map<string, string> | null;
+  try {
+    secrets = readSecretsAnswer(await readWithin(invoke('read_secrets'), secretReadTimeoutMs));
+  } catch (error) {
+    console.error('storage: the shell did not read the secret store; using web storage', error);
+    return;
+  }
+  // Without a usable store the shell has said why in its log; web storage keeps everything.
+  if (secrets === null) return;
+  const store = secretStoreBackend(secrets, webStorageBackend, sendSecret);
+  moveCredentials(webStorageBackend, store);
+  useStorageBackend(splitBackend(secretKeys, store, webStorageBackend));
+}
+
+let chosen: Promise<void> | undefined;
+
+/**
+ * Decides once per document where credentials live; every page load waits for it before
+ * anything reads them. In a browser it settles at once and nothing changes.
+ */
+export function prepareCredentialStorage(): Promise<void> {
+  chosen ??= chooseCredentialStorage();
+  return chosen;
+}
+
+/** Tests: the next call decides anew. */
+export function forgetCredentialStorage(): void {
+  chosen = undefined;
+}
