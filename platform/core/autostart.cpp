@@ -1,5 +1,6 @@
 #include "core/autostart.hpp"
 
+#include "core/desktop_entry.hpp"
 #include "core/markup_escape.hpp"
 
 #include <fstream>
@@ -9,61 +10,6 @@ namespace notewell::autostart {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Desktop entry rules for the Exec key: an argument with a reserved character (or an
-// empty one) is written in double quotes, inside which ", `, $ and \ take a backslash; a
-// literal "%" is always "%%" so it is not read as a field code.
-bool needs_quotes(std::string_view argument) {
-  constexpr std::string_view reserved = " \t\n\r\"'\\><~|&;$*?#()`";
-  return argument.empty() || argument.find_first_of(reserved) != std::string_view::npos;
-}
-
-std::string quote_exec_argument(std::string_view argument) {
-  const bool quoted = needs_quotes(argument);
-  std::string out;
-  if (quoted) out += '"';
-  for (const char c : argument) {
-    if (c == '%') {
-      out += "%%";
-    } else if (quoted && (c == '"' || c == '`' || c == '$' || c == '\\')) {
-      out += '\\';
-      out += c;
-    } else {
-      out += c;
-    }
-  }
-  if (quoted) out += '"';
-  return out;
-}
-
-// The key-file escapes of a string value, applied after the Exec quoting (so a literal
-// backslash inside a quoted argument ends up as four).
-std::string escape_key_file_value(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (const char c : value) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += c;
-    }
-  }
-  if (!out.empty() && out.front() == ' ') {
-    out.replace(0, 1, "\\s");
-  }
-  return out;
-}
 
 std::string describe(const fs::path& path, const std::error_code& error) {
   return path.string() + ": " + error.message();
@@ -119,17 +65,11 @@ fs::path xdg_autostart_path(const fs::path& config_home, std::string_view app_id
 
 std::string xdg_autostart_entry(std::string_view name,
                                 std::span<const std::string> program_arguments) {
-  std::string exec;
-  for (const std::string& argument : program_arguments) {
-    if (!exec.empty()) exec += ' ';
-    exec += quote_exec_argument(argument);
-  }
-  std::string entry = "[Desktop Entry]\nType=Application\nName=";
-  entry += escape_key_file_value(name);
-  entry += "\nExec=";
-  entry += escape_key_file_value(exec);
-  entry += "\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";
-  return entry;
+  desktop::EntryFields fields;
+  fields.name = std::string(name);
+  fields.command.assign(program_arguments.begin(), program_arguments.end());
+  fields.extensions = {{"X-GNOME-Autostart-enabled", "true"}};
+  return desktop::entry_text(fields);
 }
 
 Status check_program_path(const fs::path& program) {

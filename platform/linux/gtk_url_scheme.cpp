@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/desktop_entry.hpp"
 #include "core/desktop_registration.hpp"
 #include "gtk_app_impl.hpp"
 
@@ -26,13 +27,9 @@ void register_url_scheme(const ShellOptions& options) {
   const std::filesystem::path folder =
       std::filesystem::path(g_get_user_data_dir()) / "applications";
   const std::filesystem::path file = folder / (options.app_id + ".desktop");
-  CharPtr quoted(g_shell_quote(program.get()));
   const std::string mime = "x-scheme-handler/" + options.url_scheme;
-  const std::string contents = "[Desktop Entry]\nType=Application\nName=" + options.product_name +
-                               "\nExec=" + quoted.get() + " %u\nIcon=" + options.app_id +
-                               "\nTerminal=false\nNoDisplay=true\nCategories=Development;\n"
-                               "MimeType=" +
-                               mime + ";\n";
+  const std::string contents = desktop::entry_text(desktop::scheme_handler_entry(
+      options.product_name, options.app_id, program.get(), options.url_scheme));
   std::string existing;
   if (std::ifstream in(file, std::ios::binary); in) {
     existing.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
