@@ -8,6 +8,18 @@ export interface FilterCriteria {
   showOnlyOpen: boolean;
 }
 
+// Items are replaced, never changed in place, so an item's lower-case title is worked out once.
+const lowerTitles = new WeakMap<NotificationItem, string>();
+
+function lowerTitle(item: NotificationItem): string {
+  let lower = lowerTitles.get(item);
+  if (lower === undefined) {
+    lower = item.title.toLowerCase();
+    lowerTitles.set(item, lower);
+  }
+  return lower;
+}
+
 /** The items the filters let through, in the order given. */
 export function filterNotifications(
   items: readonly NotificationItem[],
@@ -24,7 +36,7 @@ export function filterNotifications(
       repoActive.get(item.repository.id) !== false &&
       (login === undefined || personActive.get(login) !== false) &&
       typeof item.title === 'string' &&
-      item.title.toLowerCase().includes(search) &&
+      lowerTitle(item).includes(search) &&
       activeTypes.has(item.type) &&
       !(criteria.showOnlyOpen && (item.type === 'pr' || item.type === 'issue') && !item.opened)
     );

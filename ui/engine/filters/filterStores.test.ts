@@ -97,6 +97,35 @@ describe('filter stores', () => {
     expect(read(doneNotifications)).toEqual([]);
   });
 
+  it('filters once for a status change that keeps the counts and lists, and updates them for one that does not', () => {
+    const ada = item({ creator: someone('ada') });
+    const bob = item({ creator: someone('bob'), type: 'issue' });
+    showItems([ada, bob]);
+    stop = startFilters();
+    loading.set(false);
+    const notices = { types: 0, persons: 0, repos: 0, filtered: 0 };
+    const stops = [
+      typeFilters.subscribe(() => notices.types++),
+      watchedPersons.subscribe(() => notices.persons++),
+      watchedRepos.subscribe(() => notices.repos++),
+      filteredNotifications.subscribe(() => notices.filtered++),
+    ];
+    Object.assign(notices, { types: 0, persons: 0, repos: 0, filtered: 0 });
+
+    const adaRead = { ...ada, status: 'read' as const };
+    showItems([adaRead, bob]);
+    expect(notices).toEqual({ types: 0, persons: 0, repos: 0, filtered: 1 });
+    expect(read(filteredNotifications)).toEqual([adaRead, bob]);
+
+    showItems([{ ...ada, status: 'done' }, bob]);
+    expect(read(typeFilters).map((filter) => filter.number)).toEqual([0, 1, 0, 0, 0, 0]);
+    expect(read(watchedPersons).map((person) => [person.login, person.number])).toEqual([
+      ['bob', 1],
+    ]);
+    expect(read(watchedRepos).map((repo) => repo.number)).toEqual([1]);
+    stops.forEach((unsubscribe) => unsubscribe());
+  });
+
   it('stops rebuilding and storing the lists when stopped', () => {
     stop = startFilters();
     loading.set(false);

@@ -17,7 +17,7 @@ import { doneItems, filterNotifications } from './filterNotifications';
 import { buildPersonList } from './personList';
 import { buildRepoList } from './repoList';
 import { readPersonFilters, readRepoFilters } from './storedFilterLists';
-import { countTypes, typeFiltersFromStored, typeFlags } from './typeFilters';
+import { countTypes, sameCounts, typeFiltersFromStored, typeFlags } from './typeFilters';
 
 /** The sidebar's search text; empty at start. */
 export const searchText = writable('');
@@ -61,14 +61,19 @@ export function startFilters(): () => void {
       readPersonFilters(storage.get(storageKeys.watchedPersons)),
     );
     const repos = buildRepoList(items, readRepoFilters(storage.get(storageKeys.watchedRepos)));
+    // After the first build, a change that leaves a list as it was (most card actions) sets
+    // nothing, so nothing filters or writes again.
+    const firstBuild = !listsBuilt;
     listsBuilt = true;
-    watchedPersons.set(persons);
-    watchedRepos.set(repos);
+    if (firstBuild || !sameList(persons, read(watchedPersons))) watchedPersons.set(persons);
+    if (firstBuild || !sameList(repos, read(watchedRepos))) watchedRepos.set(repos);
   };
 
   const stops = [
     allNotifications.subscribe((items) => {
-      typeFilters.update((filters) => countTypes(filters, items));
+      const filters = read(typeFilters);
+      const counted = countTypes(filters, items);
+      if (!sameCounts(counted, filters)) typeFilters.set(counted);
       if (!read(loading)) rebuildLists(items);
     }),
     loading.subscribe((isLoading) => {
@@ -87,4 +92,9 @@ export function startFilters(): () => void {
   return () => {
     for (const stop of stops.reverse()) stop();
   };
+}
+
+// Lists built the same way from equal entries print alike.
+function sameList<T>(built: readonly T[], current: readonly T[]): boolean {
+  return built.length === current.length && JSON.stringify(built) === JSON.stringify(current);
 }

@@ -13,26 +13,28 @@ export function buildPersonList(
   items: readonly NotificationItem[],
   stored: readonly PersonFilter[],
 ): PersonFilter[] {
-  const list: PersonFilter[] = [];
+  const saved = firstByKey(stored, (entry) => entry.login);
+  // Each count moves its person to the end of the list; `touched` keeps that order.
+  const counted = new Map<string, { entry: PersonFilter; touched: number }>();
+  let touches = 0;
   const count = (person: PersonRef, increment: number, from: Provider) => {
-    const index = list.findIndex((entry) => entry.login === person.login);
-    const known = list[index];
+    const known = counted.get(person.login);
     if (known) {
-      list.splice(index, 1);
-      list.push({ ...known, number: known.number + increment });
+      known.entry.number += increment;
+      known.touched = touches++;
       return;
     }
-    const saved = stored.find((entry) => entry.login === person.login);
+    const flags = saved.get(person.login);
     const entry: PersonFilter = {
       login: person.login,
       avatar: person.avatar ?? '',
       number: increment,
-      active: saved?.active ?? true,
-      muted: saved?.muted ?? false,
+      active: flags?.active ?? true,
+      muted: flags?.muted ?? false,
       from,
     };
     if (person.bot !== undefined) entry.bot = person.bot;
-    list.push(entry);
+    counted.set(person.login, { entry, touched: touches++ });
   };
 
   for (const item of items) {
@@ -44,11 +46,25 @@ export function buildPersonList(
       count(item.author, 1, item.from);
     }
   }
+  const list = [...counted.values()]
+    .sort((a, b) => a.touched - b.touched)
+    .map(({ entry }) => entry);
+  const listed = new Set(counted.keys());
   for (const entry of stored) {
-    if (remembered(entry) && !list.some((listed) => listed.login === entry.login)) {
+    if (remembered(entry) && !listed.has(entry.login)) {
+      listed.add(entry.login);
       list.push({ ...entry, number: 0 });
     }
   }
   // Array.prototype.sort is stable: equal numbers keep their order.
   return list.sort((a, b) => b.number - a.number);
+}
+
+/** Each key's first entry. */
+export function firstByKey<T, K>(entries: readonly T[], key: (entry: T) => K): Map<K, T> {
+  const first = new Map<K, T>();
+  for (const entry of entries) {
+    if (!first.has(key(entry))) first.set(key(entry), entry);
+  }
+  return first;
 }

@@ -1,5 +1,5 @@
 import type { NotificationItem, Provider, RepoFilter } from '../types';
-import { remembered } from './personList';
+import { firstByKey, remembered } from './personList';
 
 /** Repositories of one owner, as the sidebar draws them. */
 export interface OwnerGroup {
@@ -30,31 +30,38 @@ export function buildRepoList(
   items: readonly NotificationItem[],
   stored: readonly RepoFilter[],
 ): RepoFilter[] {
-  const list: RepoFilter[] = [];
+  const saved = firstByKey(stored, (entry) => entry.id);
+  // Each item moves its repository to the end of the list; `touched` keeps that order.
+  const counted = new Map<number, { entry: RepoFilter; touched: number }>();
+  let touches = 0;
   for (const item of items) {
     if (item.status === 'done') continue;
     const { id } = item.repository;
-    const index = list.findIndex((entry) => entry.id === id);
-    const known = list[index];
+    const known = counted.get(id);
     if (known) {
-      list.splice(index, 1);
-      list.push({ ...known, number: known.number + 1 });
+      known.entry.number += 1;
+      known.touched = touches++;
       continue;
     }
-    const saved = stored.find((entry) => entry.id === id);
+    const flags = saved.get(id);
     const entry: RepoFilter = {
       id,
       ...splitNamespace(item.repository.namespace),
       number: 1,
-      active: saved?.active ?? true,
-      muted: saved?.muted ?? false,
+      active: flags?.active ?? true,
+      muted: flags?.muted ?? false,
       from: item.from,
     };
     if (item.ownerAvatar !== undefined) entry.ownerAvatar = item.ownerAvatar;
-    list.push(entry);
+    counted.set(id, { entry, touched: touches++ });
   }
+  const list = [...counted.values()]
+    .sort((a, b) => a.touched - b.touched)
+    .map(({ entry }) => entry);
+  const listed = new Set(counted.keys());
   for (const entry of stored) {
-    if (remembered(entry) && !list.some((listed) => listed.id === entry.id)) {
+    if (remembered(entry) && !listed.has(entry.id)) {
+      listed.add(entry.id);
       list.push({ ...entry, number: 0 });
     }
   }

@@ -24,10 +24,16 @@ export function countTypes(
   filters: readonly TypeFilter[],
   items: readonly NotificationItem[],
 ): TypeFilter[] {
-  return filters.map((filter) => ({
-    ...filter,
-    number: items.filter((item) => item.type === filter.type && item.status !== 'done').length,
-  }));
+  const counts = new Map<string, number>();
+  for (const item of items) {
+    if (item.status !== 'done') counts.set(item.type, (counts.get(item.type) ?? 0) + 1);
+  }
+  return filters.map((filter) => ({ ...filter, number: counts.get(filter.type) ?? 0 }));
+}
+
+/** The filters hold the same numbers: counting again changed nothing. */
+export function sameCounts(a: readonly TypeFilter[], b: readonly TypeFilter[]): boolean {
+  return a.length === b.length && a.every((filter, index) => filter.number === b[index]?.number);
 }
 
 /** GitLab has only pull requests, issues and commits; the other filters keep their flags. */

@@ -1,6 +1,10 @@
 import type { NotificationItem, Settings } from '../types';
+import { highestFirst } from './stableOrder';
 
 type ViewSettings = Pick<Settings, 'providerView' | 'gitlabOnlyInvolved'>;
+
+// A status change keeps every item's time, so the last order is reused.
+const newestFirst = highestFirst((item: NotificationItem) => Date.parse(item.time));
 
 /** The items of the providers in view; with GitLab in view, merged newest first. */
 export function mergeProviders(
@@ -13,7 +17,5 @@ export function mergeProviders(
     ...(providerView === 'github' ? [] : gitlab),
   ];
   if (providerView === 'github') return merged;
-  return merged
-    .filter((item) => !(gitlabOnlyInvolved && item.notInvolved))
-    .sort((a, b) => Date.parse(b.time) - Date.parse(a.time));
+  return newestFirst(merged.filter((item) => !(gitlabOnlyInvolved && item.notInvolved)));
 }

@@ -1,7 +1,12 @@
 import { derived } from 'svelte/store';
 import { filteredNotifications } from '../filters/filterStores';
+import { highestFirst } from '../items/stableOrder';
 import { settings } from '../stores';
 import type { ItemStatus, NotificationItem } from '../types';
+
+// Stable: equal priorities keep their order. A change between unread, read and pinned keeps
+// the list's priorities, so the last order is reused.
+const byPriority = highestFirst((item: NotificationItem) => item.priority?.value ?? 0);
 
 /** What the columns and the tray list show: not done, by priority when sorting is on. */
 export function displayedItems(
@@ -9,9 +14,7 @@ export function displayedItems(
   prioritySorting: boolean,
 ): NotificationItem[] {
   const shown = filtered.filter((item) => item.status !== 'done');
-  if (!prioritySorting) return shown;
-  // Array.prototype.sort is stable: equal priorities keep their order.
-  return shown.sort((a, b) => (b.priority?.value ?? 0) - (a.priority?.value ?? 0));
+  return prioritySorting ? byPriority(shown) : shown;
 }
 
 export type ColumnTitle = 'Pinned' | 'Unread' | 'Read';

@@ -20,6 +20,18 @@ export function toSaved(item: NotificationItem): SavedNotification {
   return saved;
 }
 
+// Items are replaced, never changed in place: an unchanged item keeps its stored form.
+const savedForms = new WeakMap<NotificationItem, SavedNotification>();
+
+function savedForm(item: NotificationItem): SavedNotification {
+  let saved = savedForms.get(item);
+  if (!saved) {
+    saved = toSaved(item);
+    savedForms.set(item, saved);
+  }
+  return saved;
+}
+
 /**
  * Writes each item store as it changes, together with the stored records of items no longer
  * shown, so that no decision is lost while its thread is away. An empty store is not written.
@@ -31,7 +43,7 @@ export function persistItemStores(): () => void {
     let written = storedItems(key);
     return store.subscribe((items) => {
       if (items.length === 0) return;
-      written = rememberDecisions(items.map(toSaved), written);
+      written = rememberDecisions(items.map(savedForm), written);
       storage.set(key, written);
     });
   };
