@@ -4,17 +4,36 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchApp } from './lib/app.mjs';
-import { invoke, recordEvents, waitForEvents } from './lib/page.mjs';
+import { installFakeBrowser } from './lib/fake_browser.mjs';
+import { clickElement, invoke, recordEvents, waitForEvents } from './lib/page.mjs';
+import { pidsWithArgument } from './lib/processes.mjs';
+import { webProcessConfinement } from './lib/sandbox.mjs';
+import { waitFor } from './lib/timing.mjs';
 
 const hook = { timeout: 60_000 };
 const timeout = 30_000;
 
 describe('the page bridge', () => {
   let app;
+  let browser;
   before(async () => {
-    app = await launchApp();
+    browser = installFakeBrowser();
+    app = await launchApp({ sandbox: true });
   }, hook);
-  after(() => app?.stop(), hook);
+  after(async () => {
+    await app?.stop();
+    browser?.remove();
+  }, hook);
+
+  test('the pages run in the web-process sandbox', { timeout }, async () => {
+    const [appPid] = await pidsWithArgument(app.profileArgument);
+    assert.ok(appPid, 'the app process');
+    const webProcesses = webProcessConfinement(appPid);
+    assert.ok(webProcesses.length > 0, 'the app has web processes');
+    for (const process of webProcesses) {
+      assert.deepEqual(process, { pid: process.pid, ownNamespaces: true, underBubblewrap: true });
+    }
+  });
 
   test('commands and facilities answer', { timeout }, async () => {
     const cases = [
@@ -172,6 +191,47 @@ describe('the page bridge', () => {
       elsewhere.close();
     }
   });
+
+  test(
+    'a clicked link elsewhere opens in the default browser, not in the window',
+    { timeout },
+    async () => {
+      let requested = 0;
+      const elsewhere = http.createServer((request, response) => {
+        requested += 1;
+        response.end('<title>elsewhere</title>');
+      });
+      await new Promise((resolve) => elsewhere.listen(0, '127.0.0.1', resolve));
+      try {
+        const address = `http://127.0.0.1:${elsewhere.address().port}/clicked`;
+        const before = await app.call(
+          'main',
+          (href) => {
+            const link = document.createElement('a');
+            link.id = 'e2e-foreign-link';
+            link.href = href;
+            link.textContent = 'elsewhere';
+            Object.assign(link.style, {
+              position: 'fixed',
+              top: '40px',
+              left: '40px',
+              zIndex: 99999,
+            });
+            document.body.append(link);
+            return location.href;
+          },
+          address,
+        );
+        await clickElement(app, 'main', '#e2e-foreign-link');
+        await waitFor(() => browser.opened().includes(address), { what: `${address} opened` });
+        assert.equal(await app.call('main', () => location.href), before);
+        assert.equal(requested, 0, 'the window itself loaded nothing from there');
+      } finally {
+        await app.call('main', () => document.getElementById('e2e-foreign-link')?.remove());
+        elsewhere.close();
+      }
+    },
+  );
 
   test(
     'a frame from another origin inside our page cannot reach the bridge',

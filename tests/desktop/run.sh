@@ -22,7 +22,9 @@ fail() {
   exit 1
 }
 
-for program in Xvfb dbus-run-session WebKitWebDriver node timeout $NOTEWELL_E2E_WINDOW_MANAGER; do
+# bwrap and xdg-dbus-proxy: WebKit's web-process sandbox, kept on by the start-up and bridge tests.
+for program in Xvfb dbus-run-session WebKitWebDriver node timeout bwrap xdg-dbus-proxy \
+  $NOTEWELL_E2E_WINDOW_MANAGER; do
   command -v "$program" >/dev/null || fail "$program is not installed (see scripts/setup.sh)"
 done
 [[ -x $NOTEWELL_BIN ]] || fail "$NOTEWELL_BIN is missing: build the app first"
@@ -83,7 +85,8 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STA
   "$XDG_RUNTIME_DIR" "$scratch/logs"
 chmod 700 "$XDG_RUNTIME_DIR"
 export NOTEWELL_E2E_TMP=$scratch
-# CI runs as root in a container where WebKit's bubblewrap sandbox cannot start.
+# Launches turn WebKit's bubblewrap sandbox off unless a test asks for it
+# (lib/app.mjs `sandbox: true`, see lib/sandbox.mjs).
 export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
 export GDK_BACKEND=x11
 # Keep GTK from starting accessibility and settings services on the private bus.

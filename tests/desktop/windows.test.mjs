@@ -8,10 +8,11 @@ import { waitFor } from './lib/timing.mjs';
 const hook = { timeout: 60_000 };
 const timeout = 30_000;
 
+// Started with WebKit's web-process sandbox on, as on a user's desktop.
 describe('a fresh start', () => {
   let app;
   before(async () => {
-    app = await launchApp();
+    app = await launchApp({ sandbox: true });
   }, hook);
   after(() => app?.stop(), hook);
 

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { notewellBinary, scratchFolder } from './environment.mjs';
 import { createProfile } from './profile.mjs';
+import { launchEnvironment } from './sandbox.mjs';
 import { endProcess, pidsWithArgument, waitForExit } from './processes.mjs';
 import { waitFor, withTimeout } from './timing.mjs';
 import { WebDriverSession } from './webdriver.mjs';
@@ -39,9 +40,12 @@ export async function launchApp({
   profile = createProfile(),
   args = [],
   binary = notewellBinary,
+  // Keep WebKit's web-process sandbox on (bubblewrap) for this launch.
+  sandbox = false,
 } = {}) {
   const { logPath, logFd } = openLog(profile);
-  const driver = await startWebDriver({ logFd }).catch((error) => {
+  const env = launchEnvironment({ sandbox });
+  const driver = await startWebDriver({ logFd, env }).catch((error) => {
     fs.closeSync(logFd);
     throw error;
   });

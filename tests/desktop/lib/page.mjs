@@ -10,6 +10,17 @@ export function invoke(app, label, command, ...args) {
   );
 }
 
+/** A real click through WebDriver, so the page sees a user gesture. */
+export async function clickElement(app, label, selector) {
+  await app.switchTo(label);
+  const found = await app.session.command('POST', '/element', {
+    using: 'css selector',
+    value: selector,
+  });
+  const id = Object.values(found)[0];
+  await app.session.command('POST', `/element/${id}/click`, {});
+}
+
 export function pageState(app, label) {
   return app.call(label, () => ({
     windowLabel: window.__NOTEWELL__?.windowLabel,

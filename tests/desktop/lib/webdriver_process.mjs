@@ -5,11 +5,12 @@ import { waitFor } from './timing.mjs';
 import { webDriverRequest } from './webdriver.mjs';
 
 // Starts WebKitWebDriver on a free loopback port. The app it launches inherits its
-// environment (display, private bus, XDG folders) and writes to the same log.
-export async function startWebDriver({ logFd } = {}) {
+// environment (display, private bus, XDG folders; `env` when given) and writes to the same log.
+export async function startWebDriver({ logFd, env } = {}) {
   const port = await freePort();
   const child = spawn('WebKitWebDriver', [`--port=${port}`], {
     stdio: ['ignore', logFd ?? 'ignore', logFd ?? 'ignore'],
+    env: env ?? process.env,
   });
   const failedToStart = once(child, 'error').then(([error]) => {
     throw error;
