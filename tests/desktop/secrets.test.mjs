@@ -1,0 +1,134 @@
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { startFakeGithub } from '../browser/lib/fakeGithub.mjs';
+import { launchApp, launchSecondInstance } from './lib/app.mjs';
+import { searchSecrets, startKeyring } from './lib/keyring.mjs';
+import { createProfile } from './lib/profile.mjs';
+import { waitFor } from './lib/timing.mjs';
+
+const hook = { timeout: 60_000 };
+const timeout = 90_000;
+
+const pageOf = (app) =>
+  app.call('main', () => document.querySelector('main[data-page]')?.dataset.page ?? null);
+const waitForPage = (app, page) =>
+  waitFor(async () => (await pageOf(app)) === page, { what: `the ${page} page`, timeout: 20_000 });
+const webStorageValue = (app, key) => app.call('main', (name) => localStorage.getItem(name), key);
+const profileItems = (profile) =>
+  searchSecrets({ application: 'app.notewell', profile: path.join(profile, 'data') });
+
+/** Files of the profile whose bytes hold `text`. */
+function filesHolding(profile, text) {
+  return fs
+    .readdirSync(profile, { recursive: true })
+    .map((entry) => path.join(profile, String(entry)))
+    .filter((file) => fs.lstatSync(file).isFile() && fs.readFileSync(file).includes(text));
+}
+
+async function signInByLink(app, token) {
+  await waitForPage(app, 'login');
+  const second = await launchSecondInstance([`notewell://github_access_token=${token}`]);
+  assert.equal(second.code, 0, second.output);
+  await waitForPage(app, 'dashboard');
+}
+
+describe('credentials in the Secret Service', () => {
+  let github;
+  let keyring;
+
+  before(async () => {
+    github = await startFakeGithub({
+      usersByToken: {
+        'ada-token': { login: 'ada', name: 'Ada', avatar_url: '' },
+        'old-token': { login: 'old', name: 'Old', avatar_url: '' },
+        'plain-token': { login: 'plain', name: 'Plain', avatar_url: '' },
+      },
+    });
+    keyring = await startKeyring();
+  }, hook);
+
+  after(async () => {
+    await keyring?.stop();
+    await github?.close();
+  }, hook);
+
+  /** Runs `use` with the app on `profile`, and always ends the app; gives its log. */
+  async function withApp(profile, use) {
+    const app = await launchApp({ profile, args: ['--set', `GITHUB_API_URL=${github.url}`] });
+    try {
+      await use(app);
+    } finally {
+      await app.stop();
+    }
+    return fs.readFileSync(app.logPath, 'utf8');
+  }
+
+  test(
+    'a sign-in stores the token in the keyring, never in the profile files',
+    { timeout },
+    async () => {
+      const profile = createProfile();
+      await withApp(profile, async (app) => {
+        await signInByLink(app, 'ada-token');
+        await waitFor(async () => (await profileItems(profile)).length === 1, {
+          what: 'the keyring item',
+        });
+        assert.equal(await webStorageValue(app, 'github-access-token'), null);
+      });
+      const [item] = await profileItems(profile);
+      assert.equal(item.label, 'Notewell: GitHub access token');
+      assert.deepEqual(item.attributes, {
+        application: 'app.notewell',
+        profile: path.join(profile, 'data'),
+        key: 'github-access-token',
+      });
+      assert.equal(JSON.parse(item.secret), 'ada-token');
+      assert.deepEqual(filesHolding(profile, 'ada-token'), []);
+      // Another profile sees none of it.
+      assert.deepEqual(await profileItems(createProfile()), []);
+
+      // The next start reads it back from the keyring: still signed in.
+      await withApp(profile, (app) => waitForPage(app, 'dashboard'));
+    },
+  );
+
+  test('a profile with its token in web storage moves it to the keyring', { timeout }, async () => {
+    const profile = createProfile();
+    await withApp(profile, async (app) => {
+      await waitForPage(app, 'login');
+      // The profile as an earlier version left it; the next document moves the token.
+      await app.call('main', () => {
+        localStorage.setItem('github-access-token', JSON.stringify('old-token'));
+        setTimeout(() => location.assign('/dashboard'), 0);
+      });
+      await waitForPage(app, 'dashboard');
+      await waitFor(async () => (await webStorageValue(app, 'github-access-token')) === null, {
+        what: 'the web storage copy to go',
+      });
+    });
+    const items = await profileItems(profile);
+    assert.deepEqual(
+      items.map((item) => [item.attributes.key, JSON.parse(item.secret)]),
+      [['github-access-token', 'old-token']],
+    );
+  });
+
+  test(
+    'without a keyring the app signs in on web storage and says so once',
+    { timeout },
+    async () => {
+      await keyring.stop();
+      keyring = undefined;
+      const log = await withApp(createProfile(), async (app) => {
+        await signInByLink(app, 'plain-token');
+        assert.equal(JSON.parse(await webStorageValue(app, 'github-access-token')), 'plain-token');
+        await app.call('main', () => location.reload());
+        await waitForPage(app, 'dashboard');
+      });
+      assert.equal(log.split('no usable Secret Service').length - 1, 1, log);
+      assert.ok(!log.includes('plain-token'), 'the token is not logged');
+    },
+  );
+});
