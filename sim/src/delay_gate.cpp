@@ -19,17 +19,17 @@ DelayGate::~DelayGate() {
 
 DelayGate::Outcome DelayGate::wait(std::chrono::milliseconds delay, int client_socket) {
   using Clock = std::chrono::steady_clock;
-  if (delay.count() <= 0) return Outcome::kWaited;
+  if (delay.count() <= 0) return Outcome::waited;
   {
     std::lock_guard lock(mutex_);
-    if (opened_ || parked_ >= max_parked_) return Outcome::kSkipped;
+    if (opened_ || parked_ >= max_parked_) return Outcome::skipped;
     ++parked_;
   }
   const auto deadline = Clock::now() + delay;
   // Only a hang-up or error of the client's socket counts: a client may well send its next
   // request before this answer, and that data is not ours to read.
   pollfd watched[2] = {{wake_fd_, POLLIN, 0}, {client_socket, POLLRDHUP, 0}};
-  Outcome outcome = Outcome::kWaited;
+  Outcome outcome = Outcome::waited;
   while (true) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
@@ -37,17 +37,17 @@ DelayGate::Outcome DelayGate::wait(std::chrono::milliseconds delay, int client_s
     const long slice = wake_fd_ >= 0 ? left : std::min<long>(left, 100);
     const int ready = poll(watched, client_socket >= 0 ? 2 : 1, static_cast<int>(slice));
     if (wake_fd_ < 0 && is_open()) {
-      outcome = Outcome::kOpened;
+      outcome = Outcome::opened;
       break;
     }
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0) continue;
     if (watched[0].revents != 0) {
-      outcome = Outcome::kOpened;
+      outcome = Outcome::opened;
       break;
     }
     if ((watched[1].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      outcome = Outcome::kClientGone;
+      outcome = Outcome::client_gone;
       break;
     }
   }

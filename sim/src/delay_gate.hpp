@@ -13,10 +13,10 @@ namespace notewell::sim {
 class DelayGate {
  public:
   enum class Outcome {
-    kWaited,      // the whole delay
-    kSkipped,     // no wait: the gate is full or open
-    kClientGone,  // the client closed its connection
-    kOpened,      // cut short by open()
+    waited,       // the whole delay
+    skipped,      // no wait: the gate is full or open
+    client_gone,  // the client closed its connection
+    opened,       // cut short by open()
   };
 
   explicit DelayGate(std::size_t max_parked);

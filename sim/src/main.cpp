@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
   SimConfig config;
   config.seed = options.seed;
   const TimeMs now = wall_clock_ms();
-  config.start = now - now % kMinute;
-  config.tick_step = (options.tick_seconds > 0 ? options.tick_seconds : 60) * kSecond;
+  config.start = now - now % one_minute;
+  config.tick_step = (options.tick_seconds > 0 ? options.tick_seconds : 60) * one_second;
   config.base_url = options.public_url.empty() ? server.base_url() : options.public_url;
   config.clock = wall_clock_ms;
   config.github_token = options.github_token;

@@ -13,10 +13,10 @@
 namespace notewell::sim {
 namespace {
 
-constexpr std::size_t kMaxBodyBytes = 1 << 20;
+constexpr std::size_t max_body_bytes = 1 << 20;
 // Workers kept when idle; the ones started for a burst end after a while without work.
-constexpr std::size_t kKeptWorkers = 8;
-constexpr std::chrono::milliseconds kIdleWorkerTimeout{10'000};
+constexpr std::size_t kept_workers = 8;
+constexpr std::chrono::milliseconds idle_worker_timeout{10'000};
 
 bool may_carry_body(std::string_view method) {
   return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
@@ -73,9 +73,9 @@ SimServer::SimServer(std::ostream* access_log, ServerLimits limits)
       access_log_(access_log),
       delay_gate_(std::min(limits.max_parked, std::max<std::size_t>(limits.max_workers, 1) - 1)) {
   server_->new_task_queue = [max_workers = limits.max_workers] {
-    return new WorkerPool(max_workers, kKeptWorkers, kIdleWorkerTimeout);
+    return new WorkerPool(max_workers, kept_workers, idle_worker_timeout);
   };
-  server_->set_payload_max_length(kMaxBodyBytes);
+  server_->set_payload_max_length(max_body_bytes);
   const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
     respond(request, request.body, response);
   };
@@ -120,12 +120,12 @@ void SimServer::respond(const httplib::Request& request, std::string body,
   const SimRequest sim =
       SimRequest::make(request.method, request.target, std::move(headers), std::move(body));
   Delivery delivery = handler_ ? handler_(sim) : Delivery{};
-  const long delay_ms = std::clamp(delivery.delay_ms, 0L, kMaxAddedDelayMs);
+  const long delay_ms = std::clamp(delivery.delay_ms, 0L, max_added_delay_ms);
   if (delay_ms > 0) {
     const int client = find_connection_socket(
         {request.local_addr, request.local_port, request.remote_addr, request.remote_port});
     if (delay_gate_.wait(std::chrono::milliseconds(delay_ms), client) ==
-        DelayGate::Outcome::kClientGone) {
+        DelayGate::Outcome::client_gone) {
       delivery.drop_connection = true;
     }
   }
@@ -188,11 +188,11 @@ bool SimServer::run() {
   {
     std::lock_guard lock(stop_mutex_);
     if (stopping_) return true;
-    run_state_ = RunState::kStarting;
+    run_state_ = RunState::starting;
   }
   const bool served = server_->listen_after_bind();
   std::lock_guard lock(stop_mutex_);
-  run_state_ = RunState::kFinished;
+  run_state_ = RunState::finished;
   return served;
 }
 
@@ -201,7 +201,7 @@ void SimServer::stop() {
   {
     std::lock_guard lock(stop_mutex_);
     stopping_ = true;
-    wait_for_start = run_state_ == RunState::kStarting;
+    wait_for_start = run_state_ == RunState::starting;
   }
   // run() may be between its check and the library's loop; the library only stops a server
   // that is running, so give it a moment to get there.

@@ -69,7 +69,7 @@ class SimServer {
   DelayGate delay_gate_;
   std::mutex stop_mutex_;
   bool stopping_ = false;
-  enum class RunState { kIdle, kStarting, kFinished } run_state_ = RunState::kIdle;
+  enum class RunState { idle, starting, finished } run_state_ = RunState::idle;
 };
 
 // A query string with the values of credential-like keys replaced, for logs.

@@ -12,10 +12,10 @@ void reset_state(SimState& state, std::optional<std::uint64_t> seed) {
                        std::string scopes) {
     if (!token.empty()) state.tokens.add(token, {provider, kind, std::move(scopes), {}, false});
   };
-  add(config.github_token, Provider::kGithub, TokenKind::kOAuth, "notifications, read:user, repo");
-  add(config.github_pat, Provider::kGithub, TokenKind::kPersonal, "");
-  add(config.gitlab_token, Provider::kGitlab, TokenKind::kOAuth, "read_api read_user");
-  add(config.gitlab_pat, Provider::kGitlab, TokenKind::kPersonal, "read_api read_user");
+  add(config.github_token, Provider::github, TokenKind::oauth, "notifications, read:user, repo");
+  add(config.github_pat, Provider::github, TokenKind::personal, "");
+  add(config.gitlab_token, Provider::gitlab, TokenKind::oauth, "read_api read_user");
+  add(config.gitlab_pat, Provider::gitlab, TokenKind::personal, "read_api read_user");
   if (!config.gitlab_refresh_token.empty()) {
     state.tokens.add_gitlab_refresh_token(config.gitlab_refresh_token, config.gitlab_token);
   }

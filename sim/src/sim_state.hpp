@@ -22,7 +22,7 @@ struct SimConfig {
   std::uint64_t seed = 1;
   // The world's clock at start; everything in the world derives from it and the ticks.
   TimeMs start = 0;
-  TimeMs tick_step = kMinute;
+  TimeMs tick_step = one_minute;
   std::string base_url = "http://127.0.0.1:0";
   // Wall clock for what is not world content: token expiry, rate-limit windows, read marks.
   std::function<TimeMs()> clock;
@@ -47,7 +47,7 @@ struct SimConfig {
 };
 
 struct PendingSignIn {
-  Provider provider = Provider::kGithub;
+  Provider provider = Provider::github;
   bool from_app = false;
   std::string code_verifier;
   TimeMs started = 0;
@@ -78,7 +78,7 @@ void reset_state(SimState& state, std::optional<std::uint64_t> seed);
 struct Identity {
   bool authenticated = false;
   std::string token;
-  TokenKind kind = TokenKind::kOAuth;
+  TokenKind kind = TokenKind::oauth;
 };
 
 struct RequestContext {

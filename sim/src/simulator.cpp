@@ -11,20 +11,20 @@
 namespace notewell::sim {
 namespace {
 
-constexpr std::string_view kExposedHeaders =
+constexpr std::string_view exposed_headers =
     "Link, Last-Modified, ETag, Location, Retry-After, X-Poll-Interval, X-RateLimit-Limit, "
     "X-RateLimit-Remaining, X-RateLimit-Reset, X-RateLimit-Used, X-RateLimit-Resource, "
     "X-OAuth-Scopes, X-Accepted-OAuth-Scopes, X-GitHub-Media-Type, X-GitHub-Request-Id, "
     "X-Request-Id, X-Page, X-Per-Page, X-Total, X-Total-Pages, X-Next-Page, X-Prev-Page, "
     "RateLimit-Limit, RateLimit-Name, RateLimit-Observed, RateLimit-Remaining, RateLimit-Reset, "
     "RateLimit-ResetTime";
-constexpr std::string_view kAllowedHeaders =
+constexpr std::string_view allowed_headers =
     "Authorization, Content-Type, Accept, PRIVATE-TOKEN, If-Modified-Since, If-None-Match, "
     "Cache-Control, X-GitHub-Api-Version";
 
 void add_cors(SimResponse& response) {
   response.set_header("Access-Control-Allow-Origin", "*");
-  response.set_header("Access-Control-Expose-Headers", std::string(kExposedHeaders));
+  response.set_header("Access-Control-Expose-Headers", std::string(exposed_headers));
 }
 
 // Header names a preflight asks for, kept only when they are plain tokens.
@@ -54,24 +54,24 @@ SimResponse preflight(const SimRequest& request) {
   add_cors(response);
   response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS");
   response.set_header("Access-Control-Allow-Headers",
-                      std::string(kAllowedHeaders) + requested_headers(request));
+                      std::string(allowed_headers) + requested_headers(request));
   response.set_header("Access-Control-Max-Age", "86400");
   return response;
 }
 
 Service service_of_path(std::string_view path) {
-  if (path.starts_with("/api/v4") || path.starts_with("/oauth")) return Service::kGitlab;
-  if (path.starts_with("/site")) return Service::kSite;
-  return Service::kGithub;
+  if (path.starts_with("/api/v4") || path.starts_with("/oauth")) return Service::gitlab;
+  if (path.starts_with("/site")) return Service::site;
+  return Service::github;
 }
 
 bool gitlab_like(Service service) {
-  return service == Service::kGitlab || service == Service::kGitlabOauth;
+  return service == Service::gitlab || service == Service::gitlab_oauth;
 }
 
 SimResponse status_fault(Service service, int status) {
   const std::string reason(reason_phrase(status));
-  if (service == Service::kGithub) return github_error(status, reason);
+  if (service == Service::github) return github_error(status, reason);
   if (gitlab_like(service)) return gitlab_error(status, reason);
   return text_response(status, reason + "\n");
 }
@@ -97,8 +97,8 @@ SimResponse github_rate_limited(const SimState& state, const Identity& identity,
 
 SimResponse rate_limit_fault(const SimState& state, Service service, const Identity& identity) {
   const TimeMs now = state.clock_now();
-  const std::int64_t reset = now / kSecond + 3600;
-  if (service == Service::kGithub) {
+  const std::int64_t reset = now / one_second + 3600;
+  if (service == Service::github) {
     const std::int64_t limit = identity.authenticated ? 5000 : 60;
     return github_rate_limited(state, identity, {limit, 0, limit, reset, "core"});
   }
@@ -109,8 +109,8 @@ SimResponse rate_limit_fault(const SimState& state, Service service, const Ident
     response.set_header("RateLimit-Limit", "2000");
     response.set_header("RateLimit-Observed", "2001");
     response.set_header("RateLimit-Remaining", "0");
-    response.set_header("RateLimit-Reset", std::to_string(now / kSecond + 60));
-    response.set_header("RateLimit-ResetTime", http_date(now + kMinute));
+    response.set_header("RateLimit-Reset", std::to_string(now / one_second + 60));
+    response.set_header("RateLimit-ResetTime", http_date(now + one_minute));
   }
   return response;
 }
@@ -135,7 +135,7 @@ AuthOutcome github_auth(const SimRequest& request, const SimState& state) {
     return outcome;
   }
   if (token.empty()) return outcome;
-  if (state.tokens.check(token, Provider::kGithub, state.clock_now()) != TokenCheck::kValid) {
+  if (state.tokens.check(token, Provider::github, state.clock_now()) != TokenCheck::valid) {
     outcome.error = github_error(401, "Bad credentials");
     return outcome;
   }
@@ -161,23 +161,23 @@ AuthOutcome gitlab_auth(const SimRequest& request, const SimState& state) {
     token = *access_token;
   }
   if (token.empty()) return outcome;
-  switch (state.tokens.check(token, Provider::kGitlab, state.clock_now())) {
-    case TokenCheck::kValid:
+  switch (state.tokens.check(token, Provider::gitlab, state.clock_now())) {
+    case TokenCheck::valid:
       outcome.identity = {true, token, state.tokens.find(token)->kind};
       return outcome;
-    case TokenCheck::kExpired:
+    case TokenCheck::expired:
       outcome.error = json_response(
           401, {{"error", "invalid_token"},
                 {"error_description",
                  "Token is expired. You can either do re-authorization or token refresh."}});
       return outcome;
-    case TokenCheck::kRevoked:
+    case TokenCheck::revoked:
       outcome.error = json_response(
           401,
           {{"error", "invalid_token"},
            {"error_description", "Token was revoked. You have to re-authorize from the user."}});
       return outcome;
-    case TokenCheck::kUnknown:
+    case TokenCheck::unknown:
       break;
   }
   outcome.error = gitlab_error(401, "Unauthorized");
@@ -193,12 +193,12 @@ void add_service_headers(SimResponse& response, Service service, const SimReques
                 static_cast<unsigned long long>(serial >> 24),
                 static_cast<unsigned long long>(serial & 0xffffff),
                 static_cast<unsigned long long>((serial * 2654435761ULL) & 0xffffffff));
-  if (service == Service::kGithub) {
+  if (service == Service::github) {
     response.set_header("X-GitHub-Media-Type", "github.v3; format=json");
     response.set_header("X-GitHub-Api-Version-Selected", "2022-11-28");
     response.set_header("X-GitHub-Request-Id", request_id);
     response.set_header("Vary", "Accept, Authorization, Cookie, X-GitHub-OTP, Accept-Encoding");
-    if (identity.authenticated && identity.kind == TokenKind::kOAuth) {
+    if (identity.authenticated && identity.kind == TokenKind::oauth) {
       const TokenGrant* grant = state.tokens.find(identity.token);
       response.set_header("X-OAuth-Scopes", grant != nullptr ? grant->scopes : "");
       response.set_header("X-Accepted-OAuth-Scopes", "");
@@ -210,7 +210,7 @@ void add_service_headers(SimResponse& response, Service service, const SimReques
                                                         : "public, max-age=60, s-maxage=60")
                               : "no-cache");
     }
-  } else if (service == Service::kGitlab) {
+  } else if (service == Service::gitlab) {
     response.set_header("X-Request-Id", request_id);
     response.set_header("Vary", "Origin, Accept-Encoding");
     response.set_header("X-Content-Type-Options", "nosniff");
@@ -255,7 +255,7 @@ Delivery Simulator::handle(const SimRequest& request) {
     }
   };
 
-  if (service == Service::kControl && match) {
+  if (service == Service::control && match) {
     SimResponse response = run({});
     add_cors(response);
     return {std::move(response), 0, false};
@@ -264,40 +264,40 @@ Delivery Simulator::handle(const SimRequest& request) {
   Delivery delivery;
   delivery.delay_ms = state_.latency.for_route(route_name);
   const FaultDecision faults = decide_faults(state_.faults, request.raw_path, state_.fault_rng);
-  delivery.delay_ms = std::min(delivery.delay_ms + faults.delay_ms, kMaxAddedDelayMs);
+  delivery.delay_ms = std::min(delivery.delay_ms + faults.delay_ms, max_added_delay_ms);
   if (faults.delay_ms > 0) state_.stats.record_fault("delay");
   if (faults.fault) state_.stats.record_fault(fault_kind_name(faults.fault->kind));
-  if (faults.fault && faults.fault->kind == FaultKind::kDrop) {
+  if (faults.fault && faults.fault->kind == FaultKind::drop) {
     state_.stats.record_dropped(route_name);
     delivery.drop_connection = true;
     return delivery;
   }
 
   AuthOutcome auth;
-  if (service == Service::kGithub) auth = github_auth(request, state_);
-  if (service == Service::kGitlab) auth = gitlab_auth(request, state_);
+  if (service == Service::github) auth = github_auth(request, state_);
+  if (service == Service::gitlab) auth = gitlab_auth(request, state_);
 
   SimResponse response;
   std::optional<RateLimitState> limits;
   const std::string credential = auth.identity.authenticated ? auth.identity.token : "anonymous";
   const std::string resource = request.raw_path == "/graphql" ? "graphql" : "core";
-  if (faults.fault && faults.fault->kind == FaultKind::kStatus) {
+  if (faults.fault && faults.fault->kind == FaultKind::status) {
     response = status_fault(service, faults.fault->value);
-  } else if (faults.fault && faults.fault->kind == FaultKind::kRateLimit) {
+  } else if (faults.fault && faults.fault->kind == FaultKind::rate_limit) {
     response = rate_limit_fault(state_, service, auth.identity);
   } else if (auth.error) {
     response = *auth.error;
   } else if (!match) {
     response =
         gitlab_like(service) ? gitlab_error(404, "Not Found") : github_error(404, "Not Found");
-  } else if (match->route->auth == AuthRule::kRequired && !auth.identity.authenticated) {
+  } else if (match->route->auth == AuthRule::required && !auth.identity.authenticated) {
     response = gitlab_like(service) ? gitlab_error(401, "Unauthorized")
                : request.raw_path == "/graphql"
                    ? github_error(401, "This endpoint requires you to be authenticated.")
                    : github_error(401, "Requires authentication");
   } else {
     const TimeMs now = state_.clock_now();
-    if (service == Service::kGithub) {
+    if (service == Service::github) {
       limits = state_.rate_limits.peek(credential, resource, auth.identity.authenticated, now);
     }
     if (limits && limits->remaining == 0) {
@@ -309,7 +309,7 @@ Delivery Simulator::handle(const SimRequest& request) {
         limits = state_.rate_limits.spend(credential, resource, auth.identity.authenticated, now,
                                           exhausted);
       }
-      if (faults.fault && faults.fault->kind == FaultKind::kMalformed) corrupt_body(response);
+      if (faults.fault && faults.fault->kind == FaultKind::malformed) corrupt_body(response);
     }
   }
   if (limits && !response.header("X-RateLimit-Limit")) add_github_rate_headers(response, *limits);

@@ -45,21 +45,21 @@ struct Parts {
 };
 
 Parts split(TimeMs time) {
-  const std::int64_t days = floor_div(time, kDay);
-  const std::int64_t in_day = time - days * kDay;
+  const std::int64_t days = floor_div(time, one_day);
+  const std::int64_t in_day = time - days * one_day;
   Parts parts{civil_from_days(days),
-              static_cast<int>(in_day / kHour),
-              static_cast<int>(in_day / kMinute % 60),
-              static_cast<int>(in_day / kSecond % 60),
-              static_cast<int>(in_day % kSecond),
+              static_cast<int>(in_day / one_hour),
+              static_cast<int>(in_day / one_minute % 60),
+              static_cast<int>(in_day / one_second % 60),
+              static_cast<int>(in_day % one_second),
               static_cast<int>(((days % 7) + 11) % 7)};
   return parts;
 }
 
-constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed",
-                                                       "Thu", "Fri", "Sat"};
-constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 7> weekdays = {"Sun", "Mon", "Tue", "Wed",
+                                                      "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 class Scanner {
  public:
@@ -133,8 +133,8 @@ std::string http_date(TimeMs time) {
   const Parts p = split(time);
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%s, %02d %s %04lld %02d:%02d:%02d GMT",
-                kWeekdays[static_cast<std::size_t>(p.weekday)].data(), p.date.day,
-                kMonths[static_cast<std::size_t>(p.date.month - 1)].data(),
+                weekdays[static_cast<std::size_t>(p.weekday)].data(), p.date.day,
+                months[static_cast<std::size_t>(p.date.month - 1)].data(),
                 static_cast<long long>(p.date.year), p.hour, p.minute, p.second);
   return buffer;
 }
@@ -174,18 +174,18 @@ std::optional<TimeMs> parse_iso8601(std::string_view text) {
           zone_hours > 23 || zone_minutes > 59) {
         return std::nullopt;
       }
-      offset = (zone_hours * kHour + zone_minutes * kMinute) * (negative ? -1 : 1);
+      offset = (zone_hours * one_hour + zone_minutes * one_minute) * (negative ? -1 : 1);
     }
     if (!in.at_end()) return std::nullopt;
   }
-  return days_from_civil(year, month, day) * kDay + hour * kHour + minute * kMinute +
-         second * kSecond + millis - offset;
+  return days_from_civil(year, month, day) * one_day + hour * one_hour + minute * one_minute +
+         second * one_second + millis - offset;
 }
 
 std::optional<TimeMs> parse_http_date(std::string_view text) {
   Scanner in(text);
   bool weekday_found = false;
-  for (auto name : kWeekdays) {
+  for (auto name : weekdays) {
     if (in.word(name)) {
       weekday_found = true;
       break;
@@ -197,8 +197,8 @@ std::optional<TimeMs> parse_http_date(std::string_view text) {
     return std::nullopt;
   }
   int month = 0;
-  for (std::size_t i = 0; i < kMonths.size(); ++i) {
-    if (in.word(kMonths[i])) {
+  for (std::size_t i = 0; i < months.size(); ++i) {
+    if (in.word(months[i])) {
       month = static_cast<int>(i) + 1;
       break;
     }
@@ -211,8 +211,8 @@ std::optional<TimeMs> parse_http_date(std::string_view text) {
   if (!valid_date(year, month, day) || hour > 23 || minute > 59 || second > 60) {
     return std::nullopt;
   }
-  return days_from_civil(year, month, day) * kDay + hour * kHour + minute * kMinute +
-         second * kSecond;
+  return days_from_civil(year, month, day) * one_day + hour * one_hour + minute * one_minute +
+         second * one_second;
 }
 
 }  // namespace notewell::sim

@@ -10,10 +10,10 @@ namespace notewell::sim {
 // Every instant in the simulator is milliseconds since the Unix epoch, UTC.
 using TimeMs = std::int64_t;
 
-inline constexpr TimeMs kSecond = 1000;
-inline constexpr TimeMs kMinute = 60 * kSecond;
-inline constexpr TimeMs kHour = 60 * kMinute;
-inline constexpr TimeMs kDay = 24 * kHour;
+inline constexpr TimeMs one_second = 1000;
+inline constexpr TimeMs one_minute = 60 * one_second;
+inline constexpr TimeMs one_hour = 60 * one_minute;
+inline constexpr TimeMs one_day = 24 * one_hour;
 
 // "2024-05-01T08:30:00Z", as GitHub writes instants.
 std::string iso8601_seconds(TimeMs time);

@@ -156,8 +156,8 @@ TEST_F(ControlHttp, TickResetStateAndRoutes) {
   const json ticked = json_of(send("POST", "/_sim/tick?count=3"));
   EXPECT_EQ(ticked["tick"], 3);
   EXPECT_EQ(ticked["activities"].size(),
-            3u * (kGithubActivitiesPerTick + kGitlabActivitiesPerTick));
-  EXPECT_EQ(ticked["world_time"], iso8601_millis(kTestStart + 3 * kMinute));
+            3u * (github_activities_per_tick + gitlab_activities_per_tick));
+  EXPECT_EQ(ticked["world_time"], iso8601_millis(test_start + 3 * one_minute));
   EXPECT_EQ(json_of(send("POST", "/_sim/tick", {}, R"({"count": 2})"))["tick"], 5);
   for (const char* bad : {"/_sim/tick?count=0", "/_sim/tick?count=5000", "/_sim/tick?count=x"}) {
     EXPECT_EQ(send("POST", bad)->status, 400) << bad;

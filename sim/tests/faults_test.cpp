@@ -11,16 +11,16 @@ TEST(FaultPlan, ParsesEveryKind) {
   ASSERT_TRUE(parsed.plan) << parsed.error;
   const auto& rules = parsed.plan->rules;
   ASSERT_EQ(rules.size(), 5u);
-  EXPECT_EQ(rules[0].kind, FaultKind::kStatus);
+  EXPECT_EQ(rules[0].kind, FaultKind::status);
   EXPECT_EQ(rules[0].value, 503);
   EXPECT_DOUBLE_EQ(rules[0].share, 0.1);
-  EXPECT_EQ(rules[1].kind, FaultKind::kDrop);
+  EXPECT_EQ(rules[1].kind, FaultKind::drop);
   EXPECT_DOUBLE_EQ(rules[1].share, 0.05);
   EXPECT_EQ(rules[1].path_prefix, "/api/v4");
-  EXPECT_EQ(rules[2].kind, FaultKind::kDelay);
+  EXPECT_EQ(rules[2].kind, FaultKind::delay);
   EXPECT_EQ(rules[2].value, 800);
-  EXPECT_EQ(rules[3].kind, FaultKind::kMalformed);
-  EXPECT_EQ(rules[4].kind, FaultKind::kRateLimit);
+  EXPECT_EQ(rules[3].kind, FaultKind::malformed);
+  EXPECT_EQ(rules[4].kind, FaultKind::rate_limit);
   EXPECT_DOUBLE_EQ(rules[4].share, 1.0);
   EXPECT_TRUE(parse_fault_spec("").plan->rules.empty());
   EXPECT_TRUE(parse_fault_spec("   ").plan->rules.empty());
@@ -45,11 +45,11 @@ TEST(FaultPlan, DecisionsFollowShareAndPath) {
   const FaultDecision api = decide_faults(plan, "/api/v4/user", rng);
   EXPECT_EQ(api.delay_ms, 50);
   ASSERT_TRUE(api.fault);
-  EXPECT_EQ(api.fault->kind, FaultKind::kStatus);  // the first terminal rule wins
+  EXPECT_EQ(api.fault->kind, FaultKind::status);  // the first terminal rule wins
   const FaultDecision other = decide_faults(plan, "/user", rng);
   EXPECT_EQ(other.delay_ms, 20);
   ASSERT_TRUE(other.fault);
-  EXPECT_EQ(other.fault->kind, FaultKind::kDrop);
+  EXPECT_EQ(other.fault->kind, FaultKind::drop);
 
   const auto never = *parse_fault_spec("status=500:0").plan;
   const auto half = *parse_fault_spec("status=500:0.5").plan;
@@ -78,7 +78,7 @@ TEST(FaultPlan, FuzzedSpecsAreHandled) {
     for (const auto& rule : parsed.plan->rules) {
       EXPECT_GE(rule.share, 0.0) << text;
       EXPECT_LE(rule.share, 1.0) << text;
-      if (rule.kind == FaultKind::kStatus) {
+      if (rule.kind == FaultKind::status) {
         EXPECT_TRUE(rule.value >= 400 && rule.value <= 599) << text;
       }
     }

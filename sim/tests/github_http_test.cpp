@@ -297,7 +297,7 @@ TEST_F(GithubGraphql, FindsTheDiscussionOfAThreadAsTheAppSearchesIt) {
   const TimeMs updated = *parse_iso8601(thread["updated_at"].get<std::string>());
   const json answer =
       search(title + " in:title repo:" + thread["repository"]["full_name"].get<std::string>() +
-             " updated:>" + iso8601_millis(updated - 2 * kHour));
+             " updated:>" + iso8601_millis(updated - 2 * one_hour));
   const json& edges = answer["data"]["search"]["edges"];
   ASSERT_FALSE(edges.empty()) << answer.dump();
   const auto exact = std::ranges::find_if(edges, [&](const json& edge) {

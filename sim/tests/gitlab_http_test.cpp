@@ -8,7 +8,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kProject = "/api/v4/projects/platform%2Fbackend%2Fapi-gateway";
+constexpr const char* project_path = "/api/v4/projects/platform%2Fbackend%2Fapi-gateway";
 
 class GitlabHttp : public SimServerTest {};
 
@@ -26,7 +26,7 @@ TEST_F(GitlabHttp, UserCarriesWhatTheSessionReads) {
 }
 
 TEST_F(GitlabHttp, ProjectsResolveByEncodedNestedPathOrId) {
-  const json project = json_of(gitlab_get(kProject));
+  const json project = json_of(gitlab_get(project_path));
   EXPECT_EQ(project["id"], 4021);
   EXPECT_EQ(project["path_with_namespace"], "platform/backend/api-gateway");
   EXPECT_EQ(project["web_url"], base() + "/platform/backend/api-gateway");
@@ -75,7 +75,7 @@ TEST_F(GitlabHttp, CredentialsAreChecked) {
 }
 
 TEST_F(GitlabHttp, LabelsCarryColours) {
-  const auto result = gitlab_get(std::string(kProject) + "/labels?per_page=100");
+  const auto result = gitlab_get(std::string(project_path) + "/labels?per_page=100");
   ASSERT_TRUE(result);
   const json labels = json_of(result);
   ASSERT_FALSE(labels.empty());
@@ -90,7 +90,7 @@ TEST_F(GitlabHttp, LabelsCarryColours) {
 }
 
 TEST_F(GitlabHttp, EventsComeNewestFirstWithTheBuildersFields) {
-  const auto result = gitlab_get(std::string(kProject) + "/events?per_page=50");
+  const auto result = gitlab_get(std::string(project_path) + "/events?per_page=50");
   ASSERT_TRUE(result);
   ASSERT_EQ(result->status, 200);
   const json events = json_of(result);
@@ -131,12 +131,12 @@ TEST_F(GitlabHttp, EventsComeNewestFirstWithTheBuildersFields) {
     }
   }
   EXPECT_GE(actions.size(), 3u);
-  EXPECT_EQ(json_of(gitlab_get(std::string(kProject) + "/events?per_page=2")).size(), 2u);
+  EXPECT_EQ(json_of(gitlab_get(std::string(project_path) + "/events?per_page=2")).size(), 2u);
 }
 
 TEST_F(GitlabHttp, TargetsAndNotesByIid) {
   // Find an issue and a merge request through the events, as the builder does.
-  const json events = json_of(gitlab_get(std::string(kProject) + "/events?per_page=100"));
+  const json events = json_of(gitlab_get(std::string(project_path) + "/events?per_page=100"));
   std::optional<int> issue_iid, request_iid;
   for (const auto& event : events) {
     if (event["target_type"] == "Issue") issue_iid = event["target_iid"].get<int>();
@@ -145,9 +145,9 @@ TEST_F(GitlabHttp, TargetsAndNotesByIid) {
   ASSERT_TRUE(issue_iid && request_iid);
 
   const json issue =
-      json_of(gitlab_get(std::string(kProject) + "/issues/" + std::to_string(*issue_iid)));
+      json_of(gitlab_get(std::string(project_path) + "/issues/" + std::to_string(*issue_iid)));
   const json request = json_of(
-      gitlab_get(std::string(kProject) + "/merge_requests/" + std::to_string(*request_iid)));
+      gitlab_get(std::string(project_path) + "/merge_requests/" + std::to_string(*request_iid)));
   for (const json* target : {&issue, &request}) {
     for (const char* field : {"iid", "title", "state", "web_url", "labels", "author", "assignees",
                               "user_notes_count", "upvotes", "downvotes"}) {
@@ -163,7 +163,7 @@ TEST_F(GitlabHttp, TargetsAndNotesByIid) {
   const std::string state = request["state"];
   EXPECT_TRUE(state == "opened" || state == "closed" || state == "merged") << state;
 
-  const json notes = json_of(gitlab_get(std::string(kProject) + "/merge_requests/" +
+  const json notes = json_of(gitlab_get(std::string(project_path) + "/merge_requests/" +
                                         std::to_string(*request_iid) + "/notes"));
   ASSERT_TRUE(notes.is_array());
   std::string previous = "9999";
@@ -173,7 +173,7 @@ TEST_F(GitlabHttp, TargetsAndNotesByIid) {
     EXPECT_LE(note["created_at"].get<std::string>(), previous);  // newest first by default
     previous = note["created_at"];
   }
-  const auto missing = gitlab_get(std::string(kProject) + "/issues/9999");
+  const auto missing = gitlab_get(std::string(project_path) + "/issues/9999");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->status, 404);
   EXPECT_EQ(json_of(missing)["message"], "404 Not found");

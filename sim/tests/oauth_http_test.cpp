@@ -59,7 +59,8 @@ TEST_F(OauthHttp, GitlabSignInRefreshAndExpiry) {
   const auto expires = handover.get("gitlab_expires_in");
   ASSERT_TRUE(access && refresh && expires) << landing;
   // The absolute expiry in milliseconds: (created_at + expires_in) * 1000.
-  EXPECT_EQ(std::stoll(*expires), (clock_.load() / kSecond + kGitlabTokenLifetimeSeconds) * 1000);
+  EXPECT_EQ(std::stoll(*expires),
+            (clock_.load() / one_second + gitlab_token_lifetime_seconds) * 1000);
   const auto bearer = [](const std::string& token) {
     return httplib::Headers{{"Authorization", "Bearer " + token}};
   };
@@ -72,8 +73,8 @@ TEST_F(OauthHttp, GitlabSignInRefreshAndExpiry) {
   for (const char* field : {"access_token", "refresh_token", "expires_in", "created_at"}) {
     EXPECT_TRUE(tokens.contains(field)) << field;
   }
-  EXPECT_EQ(tokens["expires_in"], kGitlabTokenLifetimeSeconds);
-  EXPECT_EQ(tokens["created_at"], clock_.load() / kSecond);
+  EXPECT_EQ(tokens["expires_in"], gitlab_token_lifetime_seconds);
+  EXPECT_EQ(tokens["created_at"], clock_.load() / one_second);
   // As on GitLab, the refresh revoked the old pair.
   const auto revoked = send("GET", "/api/v4/user", bearer(*access));
   EXPECT_EQ(revoked->status, 401);
@@ -82,7 +83,7 @@ TEST_F(OauthHttp, GitlabSignInRefreshAndExpiry) {
 
   const std::string fresh = tokens["access_token"];
   EXPECT_EQ(send("GET", "/api/v4/user", bearer(fresh))->status, 200);
-  clock_ += kGitlabTokenLifetimeSeconds * kSecond;
+  clock_ += gitlab_token_lifetime_seconds * one_second;
   const auto expired = send("GET", "/api/v4/user", bearer(fresh));
   EXPECT_EQ(expired->status, 401);
   EXPECT_NE(json_of(expired)["error_description"].get<std::string>().find("expired"),

@@ -11,8 +11,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kRepo = "/repos/acme-labs/rocket-engine";
-constexpr const char* kProject = "/api/v4/projects/platform%2Fbackend%2Fapi-gateway";
+constexpr const char* repo_path = "/repos/acme-labs/rocket-engine";
+constexpr const char* project_path = "/api/v4/projects/platform%2Fbackend%2Fapi-gateway";
 
 class ObjectShapes : public SimServerTest {
  protected:
@@ -30,17 +30,19 @@ class ObjectShapes : public SimServerTest {
     };
     replace("{pull}", [&] { return std::to_string(first_pull()); });
     replace("{sha}",
-            [&] { return get(std::string(kRepo) + "/commits")[0]["sha"].get<std::string>(); });
+            [&] { return get(std::string(repo_path) + "/commits")[0]["sha"].get<std::string>(); });
     replace("{mr}", [&] { return std::to_string(merge_request_with_notes()); });
     return path;
   }
 
-  int first_pull() { return get(std::string(kRepo) + "/pulls?state=all")[0]["number"].get<int>(); }
+  int first_pull() {
+    return get(std::string(repo_path) + "/pulls?state=all")[0]["number"].get<int>();
+  }
 
   // A merge request of the project with notes, a diff note among them when there is one.
   int merge_request_with_notes() {
     std::optional<int> with_notes;
-    for (const auto& request : get(std::string(kProject) + "/merge_requests?per_page=100")) {
+    for (const auto& request : get(std::string(project_path) + "/merge_requests?per_page=100")) {
       const int iid = request["iid"];
       for (const auto& note : notes_of(iid)) {
         if (note["type"] == "DiffNote") return iid;
@@ -52,7 +54,7 @@ class ObjectShapes : public SimServerTest {
   }
 
   json notes_of(int iid) {
-    return get(std::string(kProject) + "/merge_requests/" + std::to_string(iid) +
+    return get(std::string(project_path) + "/merge_requests/" + std::to_string(iid) +
                "/notes?per_page=100");
   }
 };
@@ -93,8 +95,8 @@ TEST_F(ObjectShapes, EndpointsSendTheDocumentedFieldsAndOnlyThose) {
                                                                 "user"};
   const std::vector<std::string> label_counts = {"open_issues_count", "closed_issues_count",
                                                  "open_merge_requests_count"};
-  const std::string repo = kRepo;
-  const std::string project = kProject;
+  const std::string repo = repo_path;
+  const std::string project = project_path;
   const Case cases[] = {
       {repo + "/pulls/{pull}", "/head/repo", repository_fields, {"permissions"}},
       {repo + "/pulls/{pull}", "/base/repo", repository_fields, {"permissions"}},
@@ -151,8 +153,8 @@ TEST_F(ObjectShapes, EndpointsSendTheDocumentedFieldsAndOnlyThose) {
 }
 
 TEST_F(ObjectShapes, PullRequestBranchesCarryTheRepositoryAsItsOwnEndpointDescribesIt) {
-  const json pull = get(std::string(kRepo) + "/pulls/" + std::to_string(first_pull()));
-  const json full = get(kRepo);
+  const json pull = get(std::string(repo_path) + "/pulls/" + std::to_string(first_pull()));
+  const json full = get(repo_path);
   for (const char* side : {"head", "base"}) {
     const json& nested = pull[side]["repo"];
     for (const auto& [key, value] : nested.items()) {
@@ -164,8 +166,8 @@ TEST_F(ObjectShapes, PullRequestBranchesCarryTheRepositoryAsItsOwnEndpointDescri
 }
 
 TEST_F(ObjectShapes, CommitFilesLinkToTheirBlobAtTheCommit) {
-  const std::string sha = get(std::string(kRepo) + "/commits")[0]["sha"];
-  const json file = get(std::string(kRepo) + "/commits/" + sha)["files"][0];
+  const std::string sha = get(std::string(repo_path) + "/commits")[0]["sha"];
+  const json file = get(std::string(repo_path) + "/commits/" + sha)["files"][0];
   const std::string name = file["filename"];
   EXPECT_EQ(file["blob_url"],
             base() + "/web/github/acme-labs/rocket-engine/blob/" + sha + "/" + name);
@@ -201,12 +203,13 @@ TEST_F(ObjectShapes, BotsAreAddressedAsGithubAddressesApps) {
 TEST_F(ObjectShapes, UserShapesSayWhoseViewTheyAre) {
   EXPECT_EQ(get("/user")["user_view_type"], "private");
   EXPECT_EQ(get("/users/demo-dev")["user_view_type"], "public");
-  EXPECT_EQ(get(std::string(kRepo) + "/issues?state=all")[0]["user"]["user_view_type"], "public");
+  EXPECT_EQ(get(std::string(repo_path) + "/issues?state=all")[0]["user"]["user_view_type"],
+            "public");
 }
 
 TEST_F(ObjectShapes, MergeRequestDiffRefsMatchItsDiffNotes) {
   const int iid = merge_request_with_notes();
-  const json request = get(std::string(kProject) + "/merge_requests/" + std::to_string(iid));
+  const json request = get(std::string(project_path) + "/merge_requests/" + std::to_string(iid));
   const json& refs = request["diff_refs"];
   EXPECT_EQ(refs["head_sha"], request["sha"]);
   for (const char* key : {"base_sha", "start_sha", "head_sha"}) {

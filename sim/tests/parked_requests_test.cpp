@@ -11,18 +11,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kDelayedPath = "/notifications";
+const std::string delayed_path = "/notifications";
 
 class ParkedRequests : public SimServerTest {
  protected:
   void configure(SimConfig& config) override {
-    config.faults = *parse_fault_spec("delay=30000:1@" + kDelayedPath).plan;
+    config.faults = *parse_fault_spec("delay=30000:1@" + delayed_path).plan;
   }
   std::uint64_t requests_seen() {
     return simulator_->with_state([](SimState& state) { return state.stats.total(); });
   }
   std::string delayed_request() const {
-    return "GET " + kDelayedPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+    return "GET " + delayed_path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
            std::string(demo::kGithubToken) + "\r\n\r\n";
   }
 };
@@ -56,7 +56,7 @@ class ParkedClients {
 TEST_F(ParkedRequests, ControlAndUndelayedRequestsAnswerWhileManyAreParked) {
   // More than the library's own pool would ever have had workers.
   const std::size_t count = std::max(64u, std::thread::hardware_concurrency() + 1);
-  ParkedClients parked(*server_, count, kDelayedPath);
+  ParkedClients parked(*server_, count, delayed_path);
   EXPECT_TRUE(wait_until([&] { return requests_seen() == count; }))
       << "only " << requests_seen() << " of " << count << " delayed requests reached a worker";
 
@@ -85,10 +85,10 @@ class FullParking : public ParkedRequests {
 
 // The workers parked requests may not take stay free even when more delayed requests come.
 TEST_F(FullParking, DelayedRequestsBeyondTheLimitAreAnsweredAtOnce) {
-  ParkedClients parked(*server_, 2, kDelayedPath);
+  ParkedClients parked(*server_, 2, delayed_path);
   ASSERT_TRUE(wait_until([&] { return server_->parked_requests() == 2; }));
   client_->set_read_timeout(5, 0);
-  for (const std::string& path : {kDelayedPath, std::string("/_sim/health"), kDelayedPath}) {
+  for (const std::string& path : {delayed_path, std::string("/_sim/health"), delayed_path}) {
     const auto result = github_get(path);
     ASSERT_TRUE(result) << path;
     EXPECT_EQ(result->status, 200) << path;
@@ -108,8 +108,8 @@ TEST_F(AddedDelay, LatencyAndDelayFaultsAddUpToAtMostAMinute) {
   const auto delivery = simulator_->handle(SimRequest::make(
       "GET", "/user", {{"Authorization", "Bearer " + std::string(demo::kGithubToken)}}));
   EXPECT_EQ(delivery.response.status, 200);
-  EXPECT_EQ(delivery.delay_ms, kMaxAddedDelayMs);
-  EXPECT_EQ(kMaxAddedDelayMs, 60'000);
+  EXPECT_EQ(delivery.delay_ms, max_added_delay_ms);
+  EXPECT_EQ(max_added_delay_ms, 60'000);
 }
 
 // A POST, PUT or PATCH without Content-Length has no body; the client keeps its connection

@@ -17,7 +17,7 @@
 namespace notewell::sim::testing {
 
 // 2024-05-01T08:00:00Z: tests never depend on the real clock.
-inline constexpr TimeMs kTestStart = 1'714'550'400'000;
+inline constexpr TimeMs test_start = 1'714'550'400'000;
 
 // Starts the simulator on a loopback port on its own thread, waits until it serves, and
 // stops and joins it afterwards. The clock is a plain value the test moves.
@@ -28,11 +28,11 @@ class SimServerTest : public ::testing::Test {
   virtual ServerLimits limits() const { return {}; }
 
   void SetUp() override {
-    clock_ = kTestStart + 30 * kSecond;
+    clock_ = test_start + 30 * one_second;
     SimConfig config;
     config.seed = 7;
-    config.start = kTestStart;
-    config.tick_step = kMinute;
+    config.start = test_start;
+    config.tick_step = one_minute;
     config.clock = [this] { return clock_.load(); };
     config.github_token = demo::kGithubToken;
     config.github_pat = demo::kGithubPat;
@@ -107,7 +107,7 @@ class SimServerTest : public ::testing::Test {
     return nlohmann::json::parse(result->body, nullptr, false);
   }
 
-  std::atomic<TimeMs> clock_{kTestStart};
+  std::atomic<TimeMs> clock_{test_start};
   std::unique_ptr<SimServer> server_;
   std::unique_ptr<Simulator> simulator_;
   std::unique_ptr<httplib::Client> client_;

@@ -13,9 +13,9 @@
 namespace notewell::sim {
 namespace {
 
-constexpr TimeMs kStart = 1'714'550'400'000;  // 2024-05-01T08:00:00Z
+constexpr TimeMs world_start = 1'714'550'400'000;  // 2024-05-01T08:00:00Z
 
-World world_with_seed(std::uint64_t seed) { return make_world({seed, kStart, kMinute}); }
+World world_with_seed(std::uint64_t seed) { return make_world({seed, world_start, one_minute}); }
 
 // Everything the app can read of a world, as text.
 std::string fingerprint(const World& world) {
@@ -63,7 +63,7 @@ TEST(World, HasTheCastTheAppNeeds) {
   const auto& accounts = world.github.accounts;
   EXPECT_EQ(accounts[world.github.viewer].login, demo::kGithubLogin);
   const auto bots = std::ranges::count_if(accounts, [](const GithubAccount& account) {
-    return account.kind == AccountKind::kBot && account.login.ends_with("[bot]");
+    return account.kind == AccountKind::bot && account.login.ends_with("[bot]");
   });
   EXPECT_EQ(bots, 1);
   EXPECT_EQ(
@@ -102,7 +102,7 @@ TEST(World, EveryActivityKindWithinOneRound) {
   for (int i = 0; i < ticks_per_round(); ++i) {
     for (const auto& record : advance(world)) seen.insert(record.kind);
   }
-  for (const auto& info : kActivityKinds) {
+  for (const auto& info : activity_kinds) {
     EXPECT_TRUE(seen.contains(info.kind)) << info.name;
   }
   EXPECT_LE(ticks_per_round(), 7);
@@ -113,7 +113,7 @@ TEST(World, TicksMoveTheClockAndMarkTouchedThreadsUnread) {
   for (int tick = 1; tick <= 6; ++tick) {
     const TimeMs before = world.now;
     const auto records = advance(world);
-    EXPECT_EQ(world.now, kStart + tick * kMinute);
+    EXPECT_EQ(world.now, world_start + tick * one_minute);
     EXPECT_EQ(world.tick_count, tick);
     for (const auto& record : records) {
       EXPECT_GT(record.time, before);
@@ -149,32 +149,31 @@ TEST(World, ThreadTimesMatchTheirLatestActivity) {
       const GithubThread* thread = nullptr;
       for (const auto& candidate : world.github.threads) {
         if (candidate.repo == *repo && candidate.subject_key == number &&
-            (candidate.type == SubjectType::kIssue ||
-             candidate.type == SubjectType::kPullRequest)) {
+            (candidate.type == SubjectType::issue || candidate.type == SubjectType::pull_request)) {
           thread = &candidate;
         }
       }
       ASSERT_NE(thread, nullptr) << record.subject;
       if (thread->updated_at != record.time) continue;  // a later activity in the same tick
       switch (record.kind) {
-        case ActivityKind::kPullReviewApproved:
-          EXPECT_EQ(issue->reviews.back().state, ReviewState::kApproved);
+        case ActivityKind::pull_review_approved:
+          EXPECT_EQ(issue->reviews.back().state, ReviewState::approved);
           EXPECT_EQ(issue->reviews.back().submitted_at, thread->updated_at);
           break;
-        case ActivityKind::kIssueCommented:
-        case ActivityKind::kPullCommented:
+        case ActivityKind::issue_commented:
+        case ActivityKind::pull_commented:
           EXPECT_EQ(issue->comments.back().created_at, thread->updated_at);
           break;
-        case ActivityKind::kPullMerged:
+        case ActivityKind::pull_merged:
           EXPECT_TRUE(issue->merged);
           EXPECT_EQ(issue->closed_at, thread->updated_at);
           EXPECT_TRUE(issue->merged_by.has_value());
           break;
-        case ActivityKind::kIssueClosedCompleted:
+        case ActivityKind::issue_closed_completed:
           EXPECT_EQ(issue->state_reason, "completed");
           EXPECT_EQ(issue->closed_at, thread->updated_at);
           break;
-        case ActivityKind::kPullReviewRequested:
+        case ActivityKind::pull_review_requested:
           EXPECT_EQ(thread->reason, "review_requested");
           break;
         default:

@@ -102,7 +102,7 @@ class SiteAgainstSimTest : public sim::testing::SimServerTest {
   }
 
   std::string site_secret_ = kClientSecret;
-  std::atomic<TimeMs> site_clock_{sim::testing::kTestStart};
+  std::atomic<TimeMs> site_clock_{sim::testing::test_start};
   std::atomic<int> exchanges_{0};
   std::string log() {
     std::lock_guard lock(log_mutex_);

@@ -75,14 +75,13 @@ SimResponse index_page(RequestContext& context) {
 }  // namespace
 
 void add_asset_routes(Router& router) {
-  router.add({"GET", "/", Service::kAssets, AuthRule::kNone, index_page});
-  router.add({"GET", "/avatars/u/{id}", Service::kAssets, AuthRule::kNone, avatar});
-  router.add({"GET", "/avatars/in/{id}", Service::kAssets, AuthRule::kNone, avatar});
-  router.add({"GET", "/uploads/-/system/user/avatar/{id}/avatar.png", Service::kAssets,
-              AuthRule::kNone, avatar});
-  router.add({"GET", "/web/github/{*path}", Service::kAssets, AuthRule::kNone, github_page});
-  router.add(
-      {"GET", "/{*path}", Service::kAssets, AuthRule::kNone, gitlab_page, gitlab_page_exists});
+  router.add({"GET", "/", Service::assets, AuthRule::none, index_page});
+  router.add({"GET", "/avatars/u/{id}", Service::assets, AuthRule::none, avatar});
+  router.add({"GET", "/avatars/in/{id}", Service::assets, AuthRule::none, avatar});
+  router.add({"GET", "/uploads/-/system/user/avatar/{id}/avatar.png", Service::assets,
+              AuthRule::none, avatar});
+  router.add({"GET", "/web/github/{*path}", Service::assets, AuthRule::none, github_page});
+  router.add({"GET", "/{*path}", Service::assets, AuthRule::none, gitlab_page, gitlab_page_exists});
 }
 
 }  // namespace notewell::sim::assets

@@ -10,10 +10,10 @@
 namespace notewell::sim {
 namespace {
 
-constexpr int kCells = 5;
-constexpr int kCellSize = 16;
-constexpr int kMargin = 8;
-constexpr int kSide = kCells * kCellSize + 2 * kMargin;
+constexpr int cells_across = 5;
+constexpr int cell_size = 16;
+constexpr int margin = 8;
+constexpr int image_side = cells_across * cell_size + 2 * margin;
 
 void put_u32(std::string& out, std::uint32_t value) {
   out.push_back(static_cast<char>((value >> 24) & 0xff));
@@ -40,22 +40,22 @@ std::string avatar_png(std::uint64_t key) {
   const std::array<std::uint8_t, 3> colour = {static_cast<std::uint8_t>(rng.between(40, 200)),
                                               static_cast<std::uint8_t>(rng.between(40, 200)),
                                               static_cast<std::uint8_t>(rng.between(40, 200))};
-  bool cells[kCells][kCells] = {};
-  for (int y = 0; y < kCells; ++y) {
-    for (int x = 0; x <= kCells / 2; ++x) {
-      cells[y][x] = cells[y][kCells - 1 - x] = rng.chance(0.5);
+  bool cells[cells_across][cells_across] = {};
+  for (int y = 0; y < cells_across; ++y) {
+    for (int x = 0; x <= cells_across / 2; ++x) {
+      cells[y][x] = cells[y][cells_across - 1 - x] = rng.chance(0.5);
     }
   }
 
   // Each scanline starts with filter type 0 (none), then RGB triples.
   std::vector<Bytef> raw;
-  raw.reserve(static_cast<std::size_t>(kSide * (kSide * 3 + 1)));
-  for (int y = 0; y < kSide; ++y) {
+  raw.reserve(static_cast<std::size_t>(image_side * (image_side * 3 + 1)));
+  for (int y = 0; y < image_side; ++y) {
     raw.push_back(0);
-    for (int x = 0; x < kSide; ++x) {
-      const int cx = (x - kMargin) / kCellSize;
-      const int cy = (y - kMargin) / kCellSize;
-      const bool inside = x >= kMargin && y >= kMargin && cx < kCells && cy < kCells;
+    for (int x = 0; x < image_side; ++x) {
+      const int cx = (x - margin) / cell_size;
+      const int cy = (y - margin) / cell_size;
+      const bool inside = x >= margin && y >= margin && cx < cells_across && cy < cells_across;
       const auto& pixel = inside && cells[cy][cx] ? colour : background;
       raw.insert(raw.end(), pixel.begin(), pixel.end());
     }
@@ -69,8 +69,8 @@ std::string avatar_png(std::uint64_t key) {
 
   std::string png("\x89PNG\r\n\x1a\n", 8);
   std::string header;
-  put_u32(header, kSide);
-  put_u32(header, kSide);
+  put_u32(header, image_side);
+  put_u32(header, image_side);
   header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB, no interlace
   put_chunk(png, "IHDR", header);
   put_chunk(png, "IDAT",

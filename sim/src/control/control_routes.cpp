@@ -11,7 +11,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kMaxTicksPerRequest = 1000;
+constexpr int max_ticks_per_request = 1000;
 
 SimResponse bad_request(std::string_view message) {
   return json_response(400, Json{{"error", message}});
@@ -38,13 +38,13 @@ SimResponse tick(RequestContext& context) {
     if (!(*body)["count"].is_number_integer()) return bad_request("count must be a number");
     count = (*body)["count"].get<int>();
   }
-  if (count < 1 || count > kMaxTicksPerRequest) return bad_request("count must be 1..1000");
+  if (count < 1 || count > max_ticks_per_request) return bad_request("count must be 1..1000");
   Json activities = Json::array();
   for (int i = 0; i < count; ++i) {
     for (const ActivityRecord& record : advance(context.state.world)) {
       activities.push_back(Json{
           {"kind", info_of(record.kind).name},
-          {"provider", info_of(record.kind).provider == Provider::kGithub ? "github" : "gitlab"},
+          {"provider", info_of(record.kind).provider == Provider::github ? "github" : "gitlab"},
           {"time", iso8601_millis(record.time)},
           {"subject", record.subject}});
     }
@@ -91,8 +91,8 @@ Json faults_json(const FaultPlan& plan) {
   Json rules = Json::array();
   for (const FaultRule& rule : plan.rules) {
     Json entry{{"kind", fault_kind_name(rule.kind)}, {"share", rule.share}};
-    if (rule.kind == FaultKind::kStatus) entry["status"] = rule.value;
-    if (rule.kind == FaultKind::kDelay) entry["delay_ms"] = rule.value;
+    if (rule.kind == FaultKind::status) entry["status"] = rule.value;
+    if (rule.kind == FaultKind::delay) entry["delay_ms"] = rule.value;
     if (!rule.path_prefix.empty()) entry["path_prefix"] = rule.path_prefix;
     rules.push_back(std::move(entry));
   }
@@ -172,14 +172,14 @@ SimResponse get_state(RequestContext& context) {
 SimResponse get_routes(RequestContext& context) {
   Json routes = Json::array();
   for (const Route& route : context.router.routes()) {
-    if (route.service != Service::kControl) routes.push_back(route.name());
+    if (route.service != Service::control) routes.push_back(route.name());
   }
   return json_response(200, Json{{"routes", routes}});
 }
 
 void add(Router& router, std::string method, std::string path, RouteHandler handler) {
   router.add(
-      {std::move(method), "/_sim/" + path, Service::kControl, AuthRule::kNone, std::move(handler)});
+      {std::move(method), "/_sim/" + path, Service::control, AuthRule::none, std::move(handler)});
 }
 
 }  // namespace

@@ -52,12 +52,12 @@ struct KindName {
   std::string_view name;
   bool needs_value;
 };
-constexpr std::array<KindName, 5> kKinds = {{
-    {FaultKind::kStatus, "status", true},
-    {FaultKind::kDelay, "delay", true},
-    {FaultKind::kDrop, "drop", false},
-    {FaultKind::kMalformed, "malformed", false},
-    {FaultKind::kRateLimit, "ratelimit", false},
+constexpr std::array<KindName, 5> kinds = {{
+    {FaultKind::status, "status", true},
+    {FaultKind::delay, "delay", true},
+    {FaultKind::drop, "drop", false},
+    {FaultKind::malformed, "malformed", false},
+    {FaultKind::rate_limit, "ratelimit", false},
 }};
 
 FaultParseResult fail(std::string message) { return {std::nullopt, std::move(message)}; }
@@ -65,7 +65,7 @@ FaultParseResult fail(std::string message) { return {std::nullopt, std::move(mes
 }  // namespace
 
 std::string_view fault_kind_name(FaultKind kind) {
-  for (const auto& entry : kKinds) {
+  for (const auto& entry : kinds) {
     if (entry.kind == kind) return entry.name;
   }
   return "status";
@@ -106,7 +106,7 @@ FaultParseResult parse_fault_spec(std::string_view text) {
       head = trim(head.substr(0, equals));
     }
     const KindName* kind = nullptr;
-    for (const auto& entry : kKinds) {
+    for (const auto& entry : kinds) {
       if (entry.name == head) kind = &entry;
     }
     if (kind == nullptr) return fail("unknown fault kind: " + std::string(head));
@@ -114,10 +114,10 @@ FaultParseResult parse_fault_spec(std::string_view text) {
     if (kind->needs_value) {
       const auto value = parse_int(value_text);
       if (!value) return fail(std::string(head) + " needs a number: " + std::string(rule_text));
-      if (rule.kind == FaultKind::kStatus && (*value < 400 || *value > 599)) {
+      if (rule.kind == FaultKind::status && (*value < 400 || *value > 599)) {
         return fail("status must be 400..599: " + std::string(rule_text));
       }
-      if (rule.kind == FaultKind::kDelay && (*value < 1 || *value > 60000)) {
+      if (rule.kind == FaultKind::delay && (*value < 1 || *value > 60000)) {
         return fail("delay must be 1..60000 ms: " + std::string(rule_text));
       }
       rule.value = *value;
@@ -135,9 +135,9 @@ FaultDecision decide_faults(const FaultPlan& plan, std::string_view path, Prng& 
   FaultDecision decision;
   for (const FaultRule& rule : plan.rules) {
     if (!rule.path_prefix.empty() && !path.starts_with(rule.path_prefix)) continue;
-    if (rule.kind != FaultKind::kDelay && decision.fault) continue;
+    if (rule.kind != FaultKind::delay && decision.fault) continue;
     if (!rng.chance(rule.share)) continue;
-    if (rule.kind == FaultKind::kDelay) {
+    if (rule.kind == FaultKind::delay) {
       decision.delay_ms += rule.value;
     } else {
       decision.fault = rule;

@@ -9,12 +9,12 @@
 
 namespace notewell::sim {
 
-enum class FaultKind { kStatus, kDelay, kDrop, kMalformed, kRateLimit };
+enum class FaultKind { status, delay, drop, malformed, rate_limit };
 
 // One rule of a fault plan: KIND[=VALUE]:SHARE[@PATH_PREFIX], e.g. "status=503:0.1",
 // "drop:5%@/api/v4", "delay=800:0.25", "malformed:0.02", "ratelimit:1".
 struct FaultRule {
-  FaultKind kind = FaultKind::kStatus;
+  FaultKind kind = FaultKind::status;
   int value = 0;       // status code or delay in milliseconds
   double share = 0.0;  // of the matching requests, 0 to 1
   std::string path_prefix;

@@ -3,10 +3,10 @@
 namespace notewell::sim {
 namespace {
 
-constexpr long kMaxLatencyMs = 60000;
+constexpr long max_latency_ms = 60000;
 
 bool valid_ms(const nlohmann::json& value) {
-  return value.is_number_integer() && value.get<long>() >= 0 && value.get<long>() <= kMaxLatencyMs;
+  return value.is_number_integer() && value.get<long>() >= 0 && value.get<long>() <= max_latency_ms;
 }
 
 }  // namespace

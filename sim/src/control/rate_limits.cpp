@@ -11,7 +11,7 @@ RateLimitState state_of(std::int64_t limit, std::int64_t used, TimeMs start,
   state.limit = limit;
   state.used = used;
   state.remaining = used >= limit ? 0 : limit - used;
-  state.reset_epoch_seconds = (start + kHour) / kSecond;
+  state.reset_epoch_seconds = (start + one_hour) / one_second;
   state.resource = resource;
   return state;
 }
@@ -21,7 +21,7 @@ RateLimitState state_of(std::int64_t limit, std::int64_t used, TimeMs start,
 RateLimitState RateLimits::spend(const std::string& credential, const std::string& resource,
                                  bool authenticated, TimeMs now, bool& exhausted) {
   Window& window = windows_[{credential, resource}];
-  if (window.start == 0 || now >= window.start + kHour) window = Window{now, 0};
+  if (window.start == 0 || now >= window.start + one_hour) window = Window{now, 0};
   const std::int64_t limit = limit_for(authenticated);
   exhausted = window.used >= limit;
   if (!exhausted) ++window.used;
@@ -31,7 +31,7 @@ RateLimitState RateLimits::spend(const std::string& credential, const std::strin
 RateLimitState RateLimits::peek(const std::string& credential, const std::string& resource,
                                 bool authenticated, TimeMs now) const {
   const auto found = windows_.find({credential, resource});
-  if (found == windows_.end() || now >= found->second.start + kHour) {
+  if (found == windows_.end() || now >= found->second.start + one_hour) {
     return state_of(limit_for(authenticated), 0, now, resource);
   }
   return state_of(limit_for(authenticated), found->second.used, found->second.start, resource);

@@ -34,9 +34,9 @@ SimResponse get_rate_limit(RequestContext& context) {
 }  // namespace
 
 void add_account_routes(Router& router) {
-  router.add({"GET", "/user", Service::kGithub, AuthRule::kRequired, get_user});
-  router.add({"GET", "/users/{login}", Service::kGithub, AuthRule::kOptional, get_user_by_login});
-  router.add({"GET", "/rate_limit", Service::kGithub, AuthRule::kOptional, get_rate_limit});
+  router.add({"GET", "/user", Service::github, AuthRule::required, get_user});
+  router.add({"GET", "/users/{login}", Service::github, AuthRule::optional, get_user_by_login});
+  router.add({"GET", "/rate_limit", Service::github, AuthRule::optional, get_rate_limit});
 }
 
 }  // namespace notewell::sim::github

@@ -43,7 +43,7 @@ std::optional<std::size_t> resolve_repo(const RequestContext& context, SimRespon
       error = github_error(404, "Not Found");
       return std::nullopt;
     }
-    if (context.state.config.private_repo_needs_pat && context.identity.kind == TokenKind::kOAuth) {
+    if (context.state.config.private_repo_needs_pat && context.identity.kind == TokenKind::oauth) {
       const std::string& owner = github.accounts[found.owner].login;
       error = github_error(
           403,

@@ -12,12 +12,12 @@ namespace notewell::sim::github_json {
 namespace {
 
 std::string node_id(std::string_view prefix, std::int64_t id) {
-  static constexpr char kDigits[] =
+  static constexpr char hex_digits[] =
       "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   std::string text;
   auto value = static_cast<std::uint64_t>(id);
   do {
-    text.insert(text.begin(), kDigits[value % 62]);
+    text.insert(text.begin(), hex_digits[value % 62]);
     value /= 62;
   } while (value != 0);
   return std::string(prefix) + "_kwDO" + text;
@@ -41,11 +41,11 @@ std::string web_repo(const Context& context, std::size_t repo) {
 
 std::string user_type(AccountKind kind) {
   switch (kind) {
-    case AccountKind::kUser:
+    case AccountKind::user:
       return "User";
-    case AccountKind::kOrganization:
+    case AccountKind::organization:
       return "Organization";
-    case AccountKind::kBot:
+    case AccountKind::bot:
       return "Bot";
   }
   return "User";
@@ -53,11 +53,11 @@ std::string user_type(AccountKind kind) {
 
 std::string_view node_prefix(AccountKind kind) {
   switch (kind) {
-    case AccountKind::kUser:
+    case AccountKind::user:
       return "U";
-    case AccountKind::kOrganization:
+    case AccountKind::organization:
       return "O";
-    case AccountKind::kBot:
+    case AccountKind::bot:
       return "BOT";
   }
   return "U";
@@ -65,7 +65,7 @@ std::string_view node_prefix(AccountKind kind) {
 
 // A bot's page is its app's page, named by the login without "[bot]".
 std::string account_html_url(const Context& context, const GithubAccount& account) {
-  if (account.kind == AccountKind::kBot) {
+  if (account.kind == AccountKind::bot) {
     std::string slug = account.login;
     if (slug.ends_with("[bot]")) slug.resize(slug.size() - 5);
     return context.urls.github_web("/apps/" + slug);
@@ -76,8 +76,8 @@ std::string account_html_url(const Context& context, const GithubAccount& accoun
 std::string author_association(const Context& context, std::size_t repo, AccountIndex account) {
   const GithubRepo& r = repo_of(context, repo);
   if (account == r.owner) return "OWNER";
-  if (context.github.accounts[account].kind == AccountKind::kBot) return "NONE";
-  if (context.github.accounts[r.owner].kind == AccountKind::kOrganization) return "MEMBER";
+  if (context.github.accounts[account].kind == AccountKind::bot) return "NONE";
+  if (context.github.accounts[r.owner].kind == AccountKind::organization) return "MEMBER";
   return "CONTRIBUTOR";
 }
 
@@ -145,7 +145,7 @@ std::int64_t workflow_id(const GithubRepo& repo, const std::string& name) {
   return 90'000'000 + (repo.id % 100'000) * 1'000 + static_cast<std::int64_t>(hash % 1'000);
 }
 
-constexpr std::int64_t kCheckSuiteIdOffset = 14'600'000'000;
+constexpr std::int64_t check_suite_id_offset = 14'600'000'000;
 
 std::string head_sha_of(const GithubIssue& pull) {
   return pull.commit_shas.empty() ? std::string() : pull.commit_shas.back();
@@ -177,13 +177,13 @@ std::string repo_api_path(const Context& context, std::size_t repo) {
 
 std::string_view review_state_name(ReviewState state) {
   switch (state) {
-    case ReviewState::kApproved:
+    case ReviewState::approved:
       return "APPROVED";
-    case ReviewState::kChangesRequested:
+    case ReviewState::changes_requested:
       return "CHANGES_REQUESTED";
-    case ReviewState::kCommented:
+    case ReviewState::commented:
       return "COMMENTED";
-    case ReviewState::kDismissed:
+    case ReviewState::dismissed:
       return "DISMISSED";
   }
   return "COMMENTED";
@@ -191,19 +191,19 @@ std::string_view review_state_name(ReviewState state) {
 
 std::string_view subject_type_name(SubjectType type) {
   switch (type) {
-    case SubjectType::kIssue:
+    case SubjectType::issue:
       return "Issue";
-    case SubjectType::kPullRequest:
+    case SubjectType::pull_request:
       return "PullRequest";
-    case SubjectType::kCommit:
+    case SubjectType::commit:
       return "Commit";
-    case SubjectType::kRelease:
+    case SubjectType::release:
       return "Release";
-    case SubjectType::kDiscussion:
+    case SubjectType::discussion:
       return "Discussion";
-    case SubjectType::kCheckSuite:
+    case SubjectType::check_suite:
       return "CheckSuite";
-    case SubjectType::kDependabotAlert:
+    case SubjectType::dependabot_alert:
       return "RepositoryDependabotAlertsThread";
   }
   return "Issue";
@@ -239,7 +239,7 @@ Json simple_user(const Context& context, AccountIndex index) {
 
 std::string avatar_url(const Context& context, AccountIndex index) {
   const GithubAccount& account = context.github.accounts[index];
-  if (account.kind == AccountKind::kBot && account.app_id != 0) {
+  if (account.kind == AccountKind::bot && account.app_id != 0) {
     return context.urls.github_app_avatar(account.app_id);
   }
   return context.urls.github_avatar(account.id);
@@ -276,7 +276,7 @@ Json full_user(const Context& context, AccountIndex index, bool include_private)
   user["followers"] = static_cast<int>(account.id % 97);
   user["following"] = static_cast<int>(account.id % 13);
   user["created_at"] = iso8601_seconds(account.created_at);
-  user["updated_at"] = iso8601_seconds(account.created_at + 200 * kDay);
+  user["updated_at"] = iso8601_seconds(account.created_at + 200 * one_day);
   if (include_private) {
     user["private_gists"] = 0;
     user["total_private_repos"] = private_repos;
@@ -390,7 +390,7 @@ Json full_repo(const Context& context, std::size_t index) {
   Json json = repository(context, index);
   json["permissions"] =
       Json{{"admin", false}, {"maintain", false}, {"push", true}, {"triage", true}, {"pull", true}};
-  if (context.github.accounts[repo.owner].kind == AccountKind::kOrganization) {
+  if (context.github.accounts[repo.owner].kind == AccountKind::organization) {
     json["organization"] = simple_user(context, repo.owner);
   }
   json["network_count"] = repo.forks;
@@ -695,7 +695,7 @@ Json workflow_run(const Context& context, std::size_t repo, const GithubWorkflow
   std::string file = run.workflow;
   std::ranges::transform(file, file.begin(), [](unsigned char c) { return std::tolower(c); });
   const std::int64_t workflow = workflow_id(r, run.workflow);
-  const std::int64_t check_suite = run.id + kCheckSuiteIdOffset;
+  const std::int64_t check_suite = run.id + check_suite_id_offset;
   Json pull_requests = Json::array();
   if (run.event == "pull_request") {
     for (const auto& pull : r.issues) {
@@ -754,9 +754,9 @@ Json thread(const Context& context, const GithubThread& value, const Json* repos
   Json subject_url = nullptr;
   Json latest_comment_url = nullptr;
   switch (value.type) {
-    case SubjectType::kIssue:
-    case SubjectType::kPullRequest: {
-      const bool pull = value.type == SubjectType::kPullRequest;
+    case SubjectType::issue:
+    case SubjectType::pull_request: {
+      const bool pull = value.type == SubjectType::pull_request;
       subject_url = repo_api + (pull ? "/pulls/" : "/issues/") + std::to_string(value.subject_key);
       latest_comment_url = subject_url;
       if (const GithubIssue* issue = find_issue(repo, static_cast<int>(value.subject_key));
@@ -766,17 +766,17 @@ Json thread(const Context& context, const GithubThread& value, const Json* repos
       }
       break;
     }
-    case SubjectType::kCommit:
+    case SubjectType::commit:
       subject_url = repo_api + "/commits/" + value.commit_sha;
       latest_comment_url = subject_url;
       break;
-    case SubjectType::kRelease:
+    case SubjectType::release:
       subject_url = repo_api + "/releases/" + std::to_string(value.subject_key);
       latest_comment_url = subject_url;
       break;
-    case SubjectType::kDiscussion:
-    case SubjectType::kCheckSuite:
-    case SubjectType::kDependabotAlert:
+    case SubjectType::discussion:
+    case SubjectType::check_suite:
+    case SubjectType::dependabot_alert:
       break;
   }
   const std::string url =

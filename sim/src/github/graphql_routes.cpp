@@ -16,19 +16,19 @@ SimResponse graphql_errors(std::string_view message) {
 bool may_read(const RequestContext& context, const GithubRepo& repo) {
   if (!repo.is_private) return true;
   return context.identity.authenticated && !(context.state.config.private_repo_needs_pat &&
-                                             context.identity.kind == TokenKind::kOAuth);
+                                             context.identity.kind == TokenKind::oauth);
 }
 
 Json author_json(const RequestContext& context, AccountIndex index) {
   const GithubAccount& account = context.state.world.github.accounts[index];
   // GraphQL names apps' bots without the "[bot]" suffix of the REST API.
   std::string login = account.login;
-  if (account.kind == AccountKind::kBot && login.ends_with("[bot]")) {
+  if (account.kind == AccountKind::bot && login.ends_with("[bot]")) {
     login.resize(login.size() - 5);
   }
   return Json{{"login", login},
               {"avatarUrl", github_json::avatar_url(json_context(context), index)},
-              {"__typename", account.kind == AccountKind::kBot ? "Bot" : "User"}};
+              {"__typename", account.kind == AccountKind::bot ? "Bot" : "User"}};
 }
 
 Json discussion_json(const RequestContext& context, std::size_t repo,
@@ -119,7 +119,7 @@ SimResponse graphql(RequestContext& context) {
 }  // namespace
 
 void add_graphql_routes(Router& router) {
-  router.add({"POST", "/graphql", Service::kGithub, AuthRule::kRequired, graphql});
+  router.add({"POST", "/graphql", Service::github, AuthRule::required, graphql});
 }
 
 }  // namespace notewell::sim::github

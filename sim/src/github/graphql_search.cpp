@@ -12,7 +12,7 @@ bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) !
 // A tiny GraphQL lexer, enough for argument lists: names, punctuation, integers and strings.
 class Lexer {
  public:
-  static constexpr int kMaxNesting = 32;
+  static constexpr int max_nesting = 32;
 
   explicit Lexer(std::string_view text) : text_(text) {}
 
@@ -140,7 +140,7 @@ class Lexer {
   // Skips one argument value we do not read: a name, number, string, variable, list or object.
   bool skip_value(std::string& error, int depth = 0) {
     skip_ignored();
-    if (depth > kMaxNesting) {
+    if (depth > max_nesting) {
       error = "values nested too deeply";
       return false;
     }

@@ -10,7 +10,7 @@
 namespace notewell::sim::github {
 namespace {
 
-constexpr int kNotificationsPerPage = 50;
+constexpr int notifications_per_page = 50;
 
 bool participating_reason(std::string_view reason) {
   return reason == "assign" || reason == "author" || reason == "comment" || reason == "mention" ||
@@ -43,7 +43,7 @@ SimResponse list_notifications(RequestContext& context) {
   if (invalid) return github_error(422, "Validation Failed");
 
   // Seconds are the resolution of HTTP dates; compare in them.
-  const TimeMs last_modified = newest_update(github) / kSecond * kSecond;
+  const TimeMs last_modified = newest_update(github) / one_second * one_second;
   if (const auto header = context.request.header("If-Modified-Since")) {
     if (const auto since_header = parse_http_date(*header);
         since_header && last_modified <= *since_header) {
@@ -65,7 +65,8 @@ SimResponse list_notifications(RequestContext& context) {
   std::ranges::sort(threads, [](const GithubThread* a, const GithubThread* b) {
     return a->updated_at != b->updated_at ? a->updated_at > b->updated_at : a->id > b->id;
   });
-  const PageRequest page = parse_page_request(query, kNotificationsPerPage, kNotificationsPerPage);
+  const PageRequest page =
+      parse_page_request(query, notifications_per_page, notifications_per_page);
   const PageSlice slice = slice_page(threads.size(), page);
   std::map<std::size_t, Json> repositories;
   std::vector<Json> items(threads.size());
@@ -76,7 +77,7 @@ SimResponse list_notifications(RequestContext& context) {
     items[i] = github_json::thread(json_context(context), *threads[i], &repository->second);
   }
   SimResponse response =
-      list_response(context, std::move(items), kNotificationsPerPage, kNotificationsPerPage);
+      list_response(context, std::move(items), notifications_per_page, notifications_per_page);
   response.set_header("Last-Modified", http_date(last_modified));
   response.set_header("X-Poll-Interval", "60");
   return response;
@@ -143,13 +144,13 @@ SimResponse mark_thread_done(RequestContext& context) {
 }  // namespace
 
 void add_notification_routes(Router& router) {
-  router.add({"GET", "/notifications", Service::kGithub, AuthRule::kRequired, list_notifications});
-  router.add({"PUT", "/notifications", Service::kGithub, AuthRule::kRequired, mark_all_read});
+  router.add({"GET", "/notifications", Service::github, AuthRule::required, list_notifications});
+  router.add({"PUT", "/notifications", Service::github, AuthRule::required, mark_all_read});
   router.add(
-      {"GET", "/notifications/threads/{id}", Service::kGithub, AuthRule::kRequired, get_thread});
-  router.add({"PATCH", "/notifications/threads/{id}", Service::kGithub, AuthRule::kRequired,
+      {"GET", "/notifications/threads/{id}", Service::github, AuthRule::required, get_thread});
+  router.add({"PATCH", "/notifications/threads/{id}", Service::github, AuthRule::required,
               mark_thread_read});
-  router.add({"DELETE", "/notifications/threads/{id}", Service::kGithub, AuthRule::kRequired,
+  router.add({"DELETE", "/notifications/threads/{id}", Service::github, AuthRule::required,
               mark_thread_done});
 }
 

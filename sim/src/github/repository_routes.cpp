@@ -8,8 +8,8 @@
 namespace notewell::sim::github {
 namespace {
 
-constexpr int kDefaultPerPage = 30;
-constexpr int kMaxPerPage = 100;
+constexpr int default_page_size = 30;
+constexpr int max_page_size = 100;
 
 struct IssueLookup {
   std::size_t repo = 0;
@@ -66,7 +66,7 @@ SimResponse list_issues(RequestContext& context, bool pulls) {
     items.push_back(pulls ? github_json::pull_request(json_context(context), *repo, *issue, true)
                           : github_json::issue(json_context(context), *repo, *issue));
   }
-  return list_response(context, std::move(items), kDefaultPerPage, kMaxPerPage);
+  return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse get_issue(RequestContext& context) {
@@ -85,7 +85,7 @@ SimResponse list_issue_comments(RequestContext& context) {
     items.push_back(
         github_json::issue_comment(json_context(context), found->repo, *found->issue, comment));
   }
-  return list_response(context, std::move(items), kDefaultPerPage, kMaxPerPage);
+  return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse get_issue_comment(RequestContext& context) {
@@ -121,7 +121,7 @@ SimResponse list_review_comments(RequestContext& context) {
     items.push_back(
         github_json::review_comment(json_context(context), found->repo, *found->issue, comment));
   }
-  return list_response(context, std::move(items), kDefaultPerPage, kMaxPerPage);
+  return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse list_pull_commits(RequestContext& context) {
@@ -135,7 +135,7 @@ SimResponse list_pull_commits(RequestContext& context) {
       items.push_back(github_json::commit(json_context(context), found->repo, *commit, false));
     }
   }
-  return list_response(context, std::move(items), kDefaultPerPage, 250);
+  return list_response(context, std::move(items), default_page_size, 250);
 }
 
 SimResponse list_reviews(RequestContext& context) {
@@ -146,7 +146,7 @@ SimResponse list_reviews(RequestContext& context) {
   for (const auto& review : found->issue->reviews) {
     items.push_back(github_json::review(json_context(context), found->repo, *found->issue, review));
   }
-  return list_response(context, std::move(items), kDefaultPerPage, kMaxPerPage);
+  return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse list_commits(RequestContext& context) {
@@ -158,7 +158,7 @@ SimResponse list_commits(RequestContext& context) {
   for (auto it = commits.rbegin(); it != commits.rend(); ++it) {
     items.push_back(github_json::commit(json_context(context), *repo, *it, false));
   }
-  return list_response(context, std::move(items), kDefaultPerPage, kMaxPerPage);
+  return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse get_commit(RequestContext& context) {
@@ -190,7 +190,7 @@ SimResponse list_releases(RequestContext& context) {
        newest_releases_first(context.state.world.github.repos[*repo])) {
     items.push_back(github_json::release(json_context(context), *repo, *release));
   }
-  return list_response(context, std::move(items), kDefaultPerPage, kMaxPerPage);
+  return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse get_latest_release(RequestContext& context) {
@@ -240,7 +240,7 @@ SimResponse list_labels(RequestContext& context) {
   for (const auto& label : context.state.world.github.repos[*repo].labels) {
     items.push_back(github_json::label(json_context(context), *repo, label));
   }
-  return list_response(context, std::move(items), kDefaultPerPage, kMaxPerPage);
+  return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse list_workflow_runs(RequestContext& context) {
@@ -248,7 +248,8 @@ SimResponse list_workflow_runs(RequestContext& context) {
   const auto repo = resolve_repo(context, error);
   if (!repo) return error;
   const auto& runs = context.state.world.github.repos[*repo].workflow_runs;
-  const PageRequest page = parse_page_request(context.request.query, kDefaultPerPage, kMaxPerPage);
+  const PageRequest page =
+      parse_page_request(context.request.query, default_page_size, max_page_size);
   const PageSlice slice = slice_page(runs.size(), page);
   Json list = Json::array();
   for (std::size_t i = slice.begin; i < slice.end; ++i) {
@@ -264,7 +265,7 @@ SimResponse list_workflow_runs(RequestContext& context) {
 }
 
 void add(Router& router, std::string pattern, RouteHandler handler) {
-  router.add({"GET", "/repos/{owner}/{repo}" + pattern, Service::kGithub, AuthRule::kOptional,
+  router.add({"GET", "/repos/{owner}/{repo}" + pattern, Service::github, AuthRule::optional,
               std::move(handler)});
 }
 

@@ -66,7 +66,7 @@ std::string date_only(TimeMs time) { return iso8601_seconds(time).substr(0, 10);
 // Where a merge request's source branch left its target: derived from the request, so that
 // the world's random sequence stays as it is.
 std::string merge_base_sha(const GitlabProject& project, const GitlabMergeRequest& request) {
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char hex_digits[] = "0123456789abcdef";
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the project id and iid
   for (const std::int64_t part : {project.id, static_cast<std::int64_t>(request.iid)}) {
     for (int byte = 0; byte < 8; ++byte) {
@@ -76,7 +76,7 @@ std::string merge_base_sha(const GitlabProject& project, const GitlabMergeReques
   std::string sha;
   while (sha.size() < 40) {
     hash = (hash ^ sha.size()) * 1099511628211ull;
-    sha.push_back(kHex[(hash >> 59) & 0xf]);
+    sha.push_back(hex_digits[(hash >> 59) & 0xf]);
   }
   return sha;
 }
@@ -119,14 +119,14 @@ Json current_user(const Context& context, GitlabUserIndex index) {
   json["following"] = static_cast<int>(user.id % 11);
   json["is_followed"] = false;  // one does not follow oneself
   json["local_time"] = nullptr;
-  json["last_sign_in_at"] = iso8601_millis(user.created_at + 700 * kDay);
-  json["confirmed_at"] = iso8601_millis(user.created_at + kHour);
-  json["last_activity_on"] = date_only(user.created_at + 790 * kDay);
+  json["last_sign_in_at"] = iso8601_millis(user.created_at + 700 * one_day);
+  json["confirmed_at"] = iso8601_millis(user.created_at + one_hour);
+  json["last_activity_on"] = date_only(user.created_at + 790 * one_day);
   json["email"] = user.username + "@users.noreply.sim";
   json["theme_id"] = 1;
   json["color_scheme_id"] = 1;
   json["projects_limit"] = 100000;
-  json["current_sign_in_at"] = iso8601_millis(user.created_at + 790 * kDay);
+  json["current_sign_in_at"] = iso8601_millis(user.created_at + 790 * one_day);
   json["identities"] = Json::array();
   json["can_create_group"] = true;
   json["can_create_project"] = true;
@@ -203,7 +203,7 @@ Json project(const Context& context, std::size_t index) {
             {"name_regex", ".*"},
             {"name_regex_delete", ".*"},
             {"name_regex_keep", nullptr},
-            {"next_run_at", iso8601_millis(value.created_at + kDay)}}},
+            {"next_run_at", iso8601_millis(value.created_at + one_day)}}},
       {"repository_object_format", "sha1"},
       {"issues_enabled", true},
       {"merge_requests_enabled", true},
@@ -394,7 +394,7 @@ Json merge_request(const Context& context, std::size_t project, const GitlabMerg
       {"discussion_locked", nullptr},
       {"should_remove_source_branch", nullptr},
       {"force_remove_source_branch", true},
-      {"prepared_at", iso8601_millis(value.created_at + kSecond)},
+      {"prepared_at", iso8601_millis(value.created_at + one_second)},
       {"reference", "!" + std::to_string(value.iid)},
       {"references", references(context, project, '!', value.iid)},
       {"web_url",
@@ -429,7 +429,7 @@ Json merge_request(const Context& context, std::size_t project, const GitlabMerg
 Json note(const Context& context, std::size_t project, NoteableKind kind, std::size_t target,
           const GitlabNote& value) {
   const GitlabProject& p = project_of(context, project);
-  const bool on_issue = kind == NoteableKind::kIssue;
+  const bool on_issue = kind == NoteableKind::issue;
   const std::int64_t noteable_id = on_issue ? p.issues[target].id : p.merge_requests[target].id;
   const int noteable_iid = on_issue ? p.issues[target].iid : p.merge_requests[target].iid;
   const bool resolvable = value.type == "DiffNote" || value.type == "DiscussionNote";
@@ -500,8 +500,8 @@ Json event(const Context& context, std::size_t project, const GitlabEvent& value
   if (value.note) {
     const GitlabProject& p = project_of(context, project);
     const GitlabNoteRef& ref = *value.note;
-    const auto& notes = ref.kind == NoteableKind::kIssue ? p.issues[ref.target].notes
-                                                         : p.merge_requests[ref.target].notes;
+    const auto& notes = ref.kind == NoteableKind::issue ? p.issues[ref.target].notes
+                                                        : p.merge_requests[ref.target].notes;
     json["note"] = note(context, project, ref.kind, ref.target, notes[ref.note]);
   }
   json["author_username"] = author.username;

@@ -15,15 +15,16 @@ namespace {
 
 using Json = gitlab_json::Json;
 
-constexpr int kDefaultPerPage = 20;
-constexpr int kMaxPerPage = 100;
+constexpr int default_page_size = 20;
+constexpr int max_page_size = 100;
 
 gitlab_json::Context json_context(const RequestContext& context) {
   return {context.state.world.gitlab, context.state.urls};
 }
 
 SimResponse list_response(const RequestContext& context, std::vector<Json> items) {
-  const PageRequest page = parse_page_request(context.request.query, kDefaultPerPage, kMaxPerPage);
+  const PageRequest page =
+      parse_page_request(context.request.query, default_page_size, max_page_size);
   const PageSlice slice = slice_page(items.size(), page);
   Json body = Json::array();
   for (std::size_t i = slice.begin; i < slice.end; ++i) body.push_back(std::move(items[i]));
@@ -122,7 +123,7 @@ SimResponse list_events(RequestContext& context) {
     after = parse_iso8601(*text);
     if (!after) return json_response(400, Json{{"error", "after is invalid"}});
     // "after" is a date: events from the next day on.
-    *after += kDay;
+    *after += one_day;
   }
   const bool ascending = query.get("sort") == "asc";
   std::vector<const GitlabEvent*> events;
@@ -180,7 +181,7 @@ SimResponse list_merge_requests(RequestContext& context) {
 
 struct TargetLookup {
   std::size_t project = 0;
-  NoteableKind kind = NoteableKind::kIssue;
+  NoteableKind kind = NoteableKind::issue;
   std::size_t index = 0;
 };
 
@@ -191,7 +192,7 @@ std::optional<TargetLookup> resolve_target(const RequestContext& context, Noteab
   const auto iid = parse_iid(context.params.get("iid"));
   const GitlabProject& p = context.state.world.gitlab.projects[*project];
   if (iid) {
-    if (kind == NoteableKind::kIssue) {
+    if (kind == NoteableKind::issue) {
       for (std::size_t i = 0; i < p.issues.size(); ++i) {
         if (p.issues[i].iid == *iid) return TargetLookup{*project, kind, i};
       }
@@ -210,7 +211,7 @@ SimResponse get_target(RequestContext& context, NoteableKind kind) {
   const auto target = resolve_target(context, kind, error);
   if (!target) return error;
   const GitlabProject& p = context.state.world.gitlab.projects[target->project];
-  if (kind == NoteableKind::kIssue) {
+  if (kind == NoteableKind::issue) {
     return json_response(
         200, gitlab_json::issue(json_context(context), target->project, p.issues[target->index]));
   }
@@ -227,8 +228,8 @@ SimResponse list_notes(RequestContext& context, NoteableKind kind) {
   const auto target = resolve_target(context, kind, error);
   if (!target) return error;
   const GitlabProject& p = context.state.world.gitlab.projects[target->project];
-  const auto& notes = kind == NoteableKind::kIssue ? p.issues[target->index].notes
-                                                   : p.merge_requests[target->index].notes;
+  const auto& notes = kind == NoteableKind::issue ? p.issues[target->index].notes
+                                                  : p.merge_requests[target->index].notes;
   const bool ascending = context.request.query.get("sort") == "asc";
   std::vector<const GitlabNote*> sorted;
   for (const auto& note : notes) sorted.push_back(&note);
@@ -247,26 +248,26 @@ SimResponse list_notes(RequestContext& context, NoteableKind kind) {
 }
 
 void add(Router& router, std::string pattern, AuthRule auth, RouteHandler handler) {
-  router.add({"GET", "/api/v4" + pattern, Service::kGitlab, auth, std::move(handler)});
+  router.add({"GET", "/api/v4" + pattern, Service::gitlab, auth, std::move(handler)});
 }
 
 }  // namespace
 
 void add_api_routes(Router& router) {
-  add(router, "/user", AuthRule::kRequired, get_user);
-  add(router, "/projects/{id}", AuthRule::kOptional, get_project);
-  add(router, "/projects/{id}/labels", AuthRule::kOptional, list_labels);
-  add(router, "/projects/{id}/events", AuthRule::kOptional, list_events);
-  add(router, "/projects/{id}/issues", AuthRule::kOptional, list_issues);
-  add(router, "/projects/{id}/issues/{iid}", AuthRule::kOptional,
-      [](RequestContext& context) { return get_target(context, NoteableKind::kIssue); });
-  add(router, "/projects/{id}/issues/{iid}/notes", AuthRule::kOptional,
-      [](RequestContext& context) { return list_notes(context, NoteableKind::kIssue); });
-  add(router, "/projects/{id}/merge_requests", AuthRule::kOptional, list_merge_requests);
-  add(router, "/projects/{id}/merge_requests/{iid}", AuthRule::kOptional,
-      [](RequestContext& context) { return get_target(context, NoteableKind::kMergeRequest); });
-  add(router, "/projects/{id}/merge_requests/{iid}/notes", AuthRule::kOptional,
-      [](RequestContext& context) { return list_notes(context, NoteableKind::kMergeRequest); });
+  add(router, "/user", AuthRule::required, get_user);
+  add(router, "/projects/{id}", AuthRule::optional, get_project);
+  add(router, "/projects/{id}/labels", AuthRule::optional, list_labels);
+  add(router, "/projects/{id}/events", AuthRule::optional, list_events);
+  add(router, "/projects/{id}/issues", AuthRule::optional, list_issues);
+  add(router, "/projects/{id}/issues/{iid}", AuthRule::optional,
+      [](RequestContext& context) { return get_target(context, NoteableKind::issue); });
+  add(router, "/projects/{id}/issues/{iid}/notes", AuthRule::optional,
+      [](RequestContext& context) { return list_notes(context, NoteableKind::issue); });
+  add(router, "/projects/{id}/merge_requests", AuthRule::optional, list_merge_requests);
+  add(router, "/projects/{id}/merge_requests/{iid}", AuthRule::optional,
+      [](RequestContext& context) { return get_target(context, NoteableKind::merge_request); });
+  add(router, "/projects/{id}/merge_requests/{iid}/notes", AuthRule::optional,
+      [](RequestContext& context) { return list_notes(context, NoteableKind::merge_request); });
 }
 
 }  // namespace notewell::sim::gitlab

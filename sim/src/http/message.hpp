@@ -43,7 +43,7 @@ struct SimResponse {
 
 // The most added to one response, whatever latency and delay faults add up to, so that no
 // connection is held for ever.
-inline constexpr long kMaxAddedDelayMs = 60'000;
+inline constexpr long max_added_delay_ms = 60'000;
 
 // What the transport does with a response: send it after a delay, or drop the connection.
 struct Delivery {

@@ -28,11 +28,11 @@ void RouteParams::add(std::string name, std::string value) {
 }
 
 const std::string& RouteParams::get(std::string_view name) const {
-  static const std::string kEmpty;
+  static const std::string no_value;
   for (const auto& [key, value] : values_) {
     if (key == name) return value;
   }
-  return kEmpty;
+  return no_value;
 }
 
 void Router::add(Route route) {

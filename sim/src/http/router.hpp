@@ -13,8 +13,8 @@ namespace notewell::sim {
 
 // Which simulated service a route belongs to: it decides the credentials, error bodies and
 // extra headers of its responses.
-enum class Service { kGithub, kGitlab, kGithubOauth, kGitlabOauth, kSite, kAssets, kControl };
-enum class AuthRule { kNone, kOptional, kRequired };
+enum class Service { github, gitlab, github_oauth, gitlab_oauth, site, assets, control };
+enum class AuthRule { none, optional, required };
 
 class RouteParams {
  public:
@@ -37,8 +37,8 @@ using RouteGuard = std::function<bool(const SimState&, const RouteParams&)>;
 struct Route {
   std::string method;
   std::string pattern;
-  Service service = Service::kGithub;
-  AuthRule auth = AuthRule::kNone;
+  Service service = Service::github;
+  AuthRule auth = AuthRule::none;
   RouteHandler handler;
   RouteGuard guard = {};
 

@@ -41,7 +41,7 @@ SimResponse authorize(RequestContext& context, Provider provider) {
                      "<h1>Invalid redirect_uri</h1><p>Give an absolute http(s) URL.</p>");
   }
   QueryParams back;
-  if (provider == Provider::kGitlab && query.get("response_type") != "code") {
+  if (provider == Provider::gitlab && query.get("response_type") != "code") {
     back.add("error", "unsupported_response_type");
     back.add("error_description", "The authorization server does not support this response type.");
     if (const auto state = query.get("state")) back.add("state", *state);
@@ -60,9 +60,9 @@ SimResponse authorize(RequestContext& context, Provider provider) {
   code.redirect_uri = redirect_uri;
   code.code_challenge = challenge;
   code.code_challenge_method = method;
-  code.scope = query.get("scope").value_or(provider == Provider::kGitlab ? "read_api read_user"
-                                                                         : "notifications,repo");
-  code.expires_at = context.state.clock_now() + kAuthorizationCodeLifetime;
+  code.scope = query.get("scope").value_or(provider == Provider::gitlab ? "read_api read_user"
+                                                                        : "notifications,repo");
+  code.expires_at = context.state.clock_now() + authorization_code_lifetime;
   back.add("code", context.state.tokens.issue_code(std::move(code)));
   if (const auto state = query.get("state")) back.add("state", *state);
   return redirect(with_query(redirect_uri, back));
@@ -125,15 +125,15 @@ Json github_token_exchange(SimState& state, const QueryParams& params) {
   }
   std::string scope;
   const CodeRedemption redemption = state.tokens.redeem_code(
-      params.get("code").value_or(""), Provider::kGithub, params.get("client_id").value_or(""),
+      params.get("code").value_or(""), Provider::github, params.get("client_id").value_or(""),
       params.get("redirect_uri").value_or(""), params.get("code_verifier").value_or(""),
       state.clock_now(), &scope);
-  if (redemption == CodeRedemption::kRedirectMismatch) {
+  if (redemption == CodeRedemption::redirect_mismatch) {
     return github_oauth_error(
         "redirect_uri_mismatch",
         "The redirect_uri MUST match the registered callback URL for this application.");
   }
-  if (redemption != CodeRedemption::kOk || state.config.github_token.empty()) {
+  if (redemption != CodeRedemption::ok || state.config.github_token.empty()) {
     return github_oauth_error("bad_verification_code", "The code passed is incorrect or expired.");
   }
   // Every sign-in through the simulator ends with the demo user's configured token.
@@ -158,10 +158,10 @@ GitlabTokenAnswer gitlab_token_exchange(SimState& state, const QueryParams& para
   if (grant_type == "authorization_code") {
     std::string scope;
     const CodeRedemption redemption = state.tokens.redeem_code(
-        params.get("code").value_or(""), Provider::kGitlab, params.get("client_id").value_or(""),
+        params.get("code").value_or(""), Provider::gitlab, params.get("client_id").value_or(""),
         params.get("redirect_uri").value_or(""), params.get("code_verifier").value_or(""),
         state.clock_now(), &scope);
-    if (redemption != CodeRedemption::kOk) return {400, invalid_grant};
+    if (redemption != CodeRedemption::ok) return {400, invalid_grant};
     pair = state.tokens.issue_gitlab_tokens(state.clock_now(), scope);
   } else if (grant_type == "refresh_token") {
     pair = state.tokens.refresh_gitlab_tokens(params.get("refresh_token").value_or(""),
@@ -182,13 +182,13 @@ GitlabTokenAnswer gitlab_token_exchange(SimState& state, const QueryParams& para
 }
 
 void add_provider_routes(Router& router) {
-  router.add({"GET", "/web/github/login/oauth/authorize", Service::kGithubOauth, AuthRule::kNone,
-              [](RequestContext& context) { return authorize(context, Provider::kGithub); }});
-  router.add({"POST", "/web/github/login/oauth/access_token", Service::kGithubOauth,
-              AuthRule::kNone, github_access_token});
-  router.add({"GET", "/oauth/authorize", Service::kGitlabOauth, AuthRule::kNone,
-              [](RequestContext& context) { return authorize(context, Provider::kGitlab); }});
-  router.add({"POST", "/oauth/token", Service::kGitlabOauth, AuthRule::kNone, gitlab_token});
+  router.add({"GET", "/web/github/login/oauth/authorize", Service::github_oauth, AuthRule::none,
+              [](RequestContext& context) { return authorize(context, Provider::github); }});
+  router.add({"POST", "/web/github/login/oauth/access_token", Service::github_oauth, AuthRule::none,
+              github_access_token});
+  router.add({"GET", "/oauth/authorize", Service::gitlab_oauth, AuthRule::none,
+              [](RequestContext& context) { return authorize(context, Provider::gitlab); }});
+  router.add({"POST", "/oauth/token", Service::gitlab_oauth, AuthRule::none, gitlab_token});
 }
 
 }  // namespace notewell::sim::oauth

@@ -11,25 +11,25 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Sign-ins that were started but never came back are forgotten beyond this many.
-constexpr std::size_t kMaxPendingSignIns = 64;
+constexpr std::size_t max_pending_sign_ins = 64;
 
 std::optional<Provider> provider_of(const RequestContext& context) {
   const std::string& name = context.params.get("provider");
-  if (name == "github") return Provider::kGithub;
-  if (name == "gitlab") return Provider::kGitlab;
+  if (name == "github") return Provider::github;
+  if (name == "gitlab") return Provider::gitlab;
   return std::nullopt;
 }
 
 std::string callback_url(const SimState& state, Provider provider) {
-  return state.urls.site(provider == Provider::kGithub ? "/auth/github/callback"
-                                                       : "/auth/gitlab/callback");
+  return state.urls.site(provider == Provider::github ? "/auth/github/callback"
+                                                      : "/auth/gitlab/callback");
 }
 
 SimResponse start_sign_in(RequestContext& context) {
   const auto provider = provider_of(context);
   if (!provider) return html_page(404, "Not found", "<h1>Not found</h1>");
   SimState& state = context.state;
-  if (state.sign_ins.size() >= kMaxPendingSignIns) {
+  if (state.sign_ins.size() >= max_pending_sign_ins) {
     const auto oldest = std::ranges::min_element(state.sign_ins, [](const auto& a, const auto& b) {
       return a.second.started < b.second.started;
     });
@@ -41,14 +41,14 @@ SimResponse start_sign_in(RequestContext& context) {
   QueryParams authorize;
   authorize.add("client_id", state.config.oauth_client_id);
   authorize.add("redirect_uri", callback_url(state, *provider));
-  if (*provider == Provider::kGitlab) authorize.add("response_type", "code");
+  if (*provider == Provider::gitlab) authorize.add("response_type", "code");
   authorize.add("scope",
-                *provider == Provider::kGithub ? "notifications repo" : "read_api read_user");
+                *provider == Provider::github ? "notifications repo" : "read_api read_user");
   authorize.add("state", key);
   authorize.add("code_challenge", pkce_s256(pending.code_verifier));
   authorize.add("code_challenge_method", "S256");
   state.sign_ins.insert_or_assign(key, std::move(pending));
-  const std::string target = *provider == Provider::kGithub
+  const std::string target = *provider == Provider::github
                                  ? state.urls.github_web("/login/oauth/authorize")
                                  : state.urls.gitlab("/oauth/authorize");
   return redirect(target + "?" + authorize.encode());
@@ -76,7 +76,7 @@ SimResponse finish_sign_in(RequestContext& context) {
   exchange.add("redirect_uri", callback_url(state, *provider));
   exchange.add("code_verifier", pending.code_verifier);
   QueryParams handover;
-  if (*provider == Provider::kGithub) {
+  if (*provider == Provider::github) {
     const Json answer = github_token_exchange(state, exchange);
     if (!answer.contains("access_token")) {
       return html_page(502, "Sign-in failed", "<h1>GitHub refused the code</h1>");
@@ -114,12 +114,12 @@ SimResponse refresh_gitlab(RequestContext& context) {
 // somewhere visible; "/deeplink" hands the credentials on as the real page does.
 SimResponse ui_page(RequestContext& context) {
   const std::string& page = context.params.get("page");
-  static constexpr std::array<std::string_view, 6> kHandoverKeys = {
+  static constexpr std::array<std::string_view, 6> handover_keys = {
       "github_access_token", "gitlab_access_token", "gitlab_refresh_token",
       "gitlab_expires_in",   "gitlab_url",          "gitlab_pat"};
   QueryParams handover;
   std::string received;
-  for (const auto key : kHandoverKeys) {
+  for (const auto key : handover_keys) {
     if (const auto value = context.request.query.get(key)) {
       handover.add(key, *value);
       received += "<li><code>" + std::string(key) + "</code></li>";
@@ -144,18 +144,17 @@ SimResponse ui_page(RequestContext& context) {
 }  // namespace
 
 void add_site_routes(Router& router) {
+  router.add({"GET", "/site/auth/{provider}/login", Service::site, AuthRule::none, start_sign_in});
   router.add(
-      {"GET", "/site/auth/{provider}/login", Service::kSite, AuthRule::kNone, start_sign_in});
-  router.add(
-      {"GET", "/site/auth/{provider}/callback", Service::kSite, AuthRule::kNone, finish_sign_in});
-  router.add({"GET", "/site/auth/gitlab/refresh", Service::kSite, AuthRule::kNone, refresh_gitlab});
-  router.add({"GET", "/site/version/{target}/{current_version}", Service::kSite, AuthRule::kNone,
+      {"GET", "/site/auth/{provider}/callback", Service::site, AuthRule::none, finish_sign_in});
+  router.add({"GET", "/site/auth/gitlab/refresh", Service::site, AuthRule::none, refresh_gitlab});
+  router.add({"GET", "/site/version/{target}/{current_version}", Service::site, AuthRule::none,
               [](RequestContext&) { return empty_response(204); }});
   router.add(
-      {"GET", "/site/download/{platform}", Service::kSite, AuthRule::kNone, [](RequestContext&) {
+      {"GET", "/site/download/{platform}", Service::site, AuthRule::none, [](RequestContext&) {
          return text_response(404, "The simulator serves no installers.\n");
        }});
-  router.add({"GET", "/site/{*page}", Service::kSite, AuthRule::kNone, ui_page});
+  router.add({"GET", "/site/{*page}", Service::site, AuthRule::none, ui_page});
 }
 
 }  // namespace notewell::sim::oauth

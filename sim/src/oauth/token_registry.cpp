@@ -24,25 +24,25 @@ const TokenGrant* TokenRegistry::find(std::string_view token) const {
 
 TokenCheck TokenRegistry::check(std::string_view token, Provider provider, TimeMs now) const {
   const TokenGrant* grant = find(token);
-  if (grant == nullptr || grant->provider != provider) return TokenCheck::kUnknown;
-  if (grant->revoked) return TokenCheck::kRevoked;
-  if (grant->expires_at && now >= *grant->expires_at) return TokenCheck::kExpired;
-  return TokenCheck::kValid;
+  if (grant == nullptr || grant->provider != provider) return TokenCheck::unknown;
+  if (grant->revoked) return TokenCheck::revoked;
+  if (grant->expires_at && now >= *grant->expires_at) return TokenCheck::expired;
+  return TokenCheck::valid;
 }
 
 std::string TokenRegistry::random_token(std::size_t length) {
-  static constexpr char kAlphabet[] =
+  static constexpr char symbols[] =
       "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   std::string token;
   token.reserve(length);
-  for (std::size_t i = 0; i < length; ++i) token.push_back(kAlphabet[rng_.below(62)]);
+  for (std::size_t i = 0; i < length; ++i) token.push_back(symbols[rng_.below(62)]);
   return token;
 }
 
 std::string TokenRegistry::issue_code(AuthorizationCode code) {
   // Expired codes pile up only as fast as sign-ins happen; drop them as new ones come.
   std::erase_if(codes_, [&](const auto& entry) {
-    return entry.second.expires_at <= code.expires_at - kAuthorizationCodeLifetime;
+    return entry.second.expires_at <= code.expires_at - authorization_code_lifetime;
   });
   std::string value = phrases::hex_string(rng_, 20);
   codes_.insert_or_assign(value, std::move(code));
@@ -54,35 +54,36 @@ CodeRedemption TokenRegistry::redeem_code(std::string_view code, Provider provid
                                           std::string_view code_verifier, TimeMs now,
                                           std::string* scope) {
   const auto found = codes_.find(code);
-  if (found == codes_.end() || found->second.provider != provider) return CodeRedemption::kUnknown;
+  if (found == codes_.end() || found->second.provider != provider) return CodeRedemption::unknown;
   // A code is good for one exchange, whatever its outcome.
   const AuthorizationCode grant = found->second;
   codes_.erase(found);
-  if (now >= grant.expires_at) return CodeRedemption::kExpired;
-  if (grant.client_id != client_id) return CodeRedemption::kClientMismatch;
+  if (now >= grant.expires_at) return CodeRedemption::expired;
+  if (grant.client_id != client_id) return CodeRedemption::client_mismatch;
   if (!redirect_uri.empty() && grant.redirect_uri != redirect_uri) {
-    return CodeRedemption::kRedirectMismatch;
+    return CodeRedemption::redirect_mismatch;
   }
   if (!grant.code_challenge.empty()) {
     const std::string computed = grant.code_challenge_method == "S256" ? pkce_s256(code_verifier)
                                                                        : std::string(code_verifier);
     if (code_verifier.empty() || computed != grant.code_challenge) {
-      return CodeRedemption::kVerifierMismatch;
+      return CodeRedemption::verifier_mismatch;
     }
   }
   if (scope != nullptr) *scope = grant.scope;
-  return CodeRedemption::kOk;
+  return CodeRedemption::ok;
 }
 
 GitlabTokenPair TokenRegistry::issue_gitlab_tokens(TimeMs now, std::string scope) {
   GitlabTokenPair pair;
   pair.access_token = phrases::hex_string(rng_, 64);
   pair.refresh_token = phrases::hex_string(rng_, 64);
-  pair.expires_in = kGitlabTokenLifetimeSeconds;
-  pair.created_at = now / kSecond;
+  pair.expires_in = gitlab_token_lifetime_seconds;
+  pair.created_at = now / one_second;
   pair.scope = scope.empty() ? "read_api read_user" : std::move(scope);
-  add(pair.access_token, TokenGrant{Provider::kGitlab, TokenKind::kOAuth, pair.scope,
-                                    pair.created_at * kSecond + pair.expires_in * kSecond, false});
+  add(pair.access_token,
+      TokenGrant{Provider::gitlab, TokenKind::oauth, pair.scope,
+                 pair.created_at * one_second + pair.expires_in * one_second, false});
   refresh_tokens_.insert_or_assign(pair.refresh_token, RefreshGrant{pair.access_token, pair.scope});
   return pair;
 }
@@ -102,22 +103,22 @@ std::optional<GitlabTokenPair> TokenRegistry::refresh_gitlab_tokens(std::string_
 std::string pkce_s256(std::string_view verifier) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(verifier.data()), verifier.size(), digest);
-  static constexpr char kAlphabet[] =
+  static constexpr char symbols[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   std::string out;
   std::size_t i = 0;
   for (; i + 3 <= sizeof digest; i += 3) {
     const unsigned value = (digest[i] << 16) | (digest[i + 1] << 8) | digest[i + 2];
-    out.push_back(kAlphabet[(value >> 18) & 63]);
-    out.push_back(kAlphabet[(value >> 12) & 63]);
-    out.push_back(kAlphabet[(value >> 6) & 63]);
-    out.push_back(kAlphabet[value & 63]);
+    out.push_back(symbols[(value >> 18) & 63]);
+    out.push_back(symbols[(value >> 12) & 63]);
+    out.push_back(symbols[(value >> 6) & 63]);
+    out.push_back(symbols[value & 63]);
   }
   // 32 bytes leave two over: three characters, no padding.
   const unsigned value = (digest[i] << 16) | (digest[i + 1] << 8);
-  out.push_back(kAlphabet[(value >> 18) & 63]);
-  out.push_back(kAlphabet[(value >> 12) & 63]);
-  out.push_back(kAlphabet[(value >> 6) & 63]);
+  out.push_back(symbols[(value >> 18) & 63]);
+  out.push_back(symbols[(value >> 12) & 63]);
+  out.push_back(symbols[(value >> 6) & 63]);
   return out;
 }
 

@@ -12,17 +12,17 @@
 
 namespace notewell::sim {
 
-enum class TokenKind { kOAuth, kPersonal };
+enum class TokenKind { oauth, personal };
 
 struct TokenGrant {
-  Provider provider = Provider::kGithub;
-  TokenKind kind = TokenKind::kOAuth;
+  Provider provider = Provider::github;
+  TokenKind kind = TokenKind::oauth;
   std::string scopes;
   std::optional<TimeMs> expires_at;
   bool revoked = false;
 };
 
-enum class TokenCheck { kValid, kUnknown, kExpired, kRevoked };
+enum class TokenCheck { valid, unknown, expired, revoked };
 
 // GitLab's token response, the fields its OAuth endpoint answers with.
 struct GitlabTokenPair {
@@ -34,7 +34,7 @@ struct GitlabTokenPair {
 };
 
 struct AuthorizationCode {
-  Provider provider = Provider::kGithub;
+  Provider provider = Provider::github;
   std::string client_id;
   std::string redirect_uri;
   std::string code_challenge;
@@ -44,12 +44,12 @@ struct AuthorizationCode {
 };
 
 enum class CodeRedemption {
-  kOk,
-  kUnknown,
-  kExpired,
-  kRedirectMismatch,
-  kClientMismatch,
-  kVerifierMismatch
+  ok,
+  unknown,
+  expired,
+  redirect_mismatch,
+  client_mismatch,
+  verifier_mismatch
 };
 
 // Every credential the simulator accepts: the configured demo tokens, and those issued through
@@ -86,8 +86,8 @@ class TokenRegistry {
   std::map<std::string, AuthorizationCode, std::less<>> codes_;
 };
 
-inline constexpr std::int64_t kGitlabTokenLifetimeSeconds = 7200;
-inline constexpr TimeMs kAuthorizationCodeLifetime = 10 * kMinute;
+inline constexpr std::int64_t gitlab_token_lifetime_seconds = 7200;
+inline constexpr TimeMs authorization_code_lifetime = 10 * one_minute;
 
 // base64url(SHA-256(verifier)) without padding, as PKCE's S256 method compares.
 std::string pkce_s256(std::string_view verifier);

@@ -19,7 +19,7 @@ struct Person {
 
 // Candidates for the people of the world; the seed picks and orders them. Ids stay tied to
 // the login so that a person keeps the same id (and avatar) under every seed.
-constexpr std::array<Person, 12> kPeople = {{
+constexpr std::array<Person, 12> candidate_people = {{
     {"mara-lind", "Mara Lind", "Uppsala"},
     {"tobias-kern", "Tobias Kern", "Leipzig"},
     {"priya-raman", "Priya Raman", "Pune"},
@@ -33,9 +33,9 @@ constexpr std::array<Person, 12> kPeople = {{
     {"ines-duarte", "Ines Duarte", "Braga"},
     {"oskar-nyberg", "Oskar Nyberg", "Tampere"},
 }};
-constexpr int kPeopleInWorld = 8;
+constexpr int people_in_world = 8;
 
-constexpr std::array<std::string_view, 5> kWorkflows = {"CI", "Build", "Lint", "Tests", "Release"};
+constexpr std::array<std::string_view, 5> workflows = {"CI", "Build", "Lint", "Tests", "Release"};
 
 struct LabelSpec {
   std::string_view name;
@@ -43,7 +43,7 @@ struct LabelSpec {
   std::string_view description;
   bool is_default;
 };
-constexpr std::array<LabelSpec, 11> kLabels = {{
+constexpr std::array<LabelSpec, 11> label_specs = {{
     {"bug", "d73a4a", "Something isn't working", true},
     {"documentation", "0075ca", "Improvements or additions to documentation", true},
     {"duplicate", "cfd3d7", "This issue or pull request already exists", true},
@@ -56,7 +56,7 @@ constexpr std::array<LabelSpec, 11> kLabels = {{
     {"dependencies", "0366d6", "Pull requests that update a dependency file", false},
     {"performance", "f9d0c4", "Speed and memory use", false},
 }};
-constexpr std::size_t kDependenciesLabel = 9;
+constexpr std::size_t dependencies_label = 9;
 
 struct IssueRef {
   std::size_t repo;
@@ -70,59 +70,59 @@ class GithubActivity {
 
   ActivityRecord run(ActivityKind kind) {
     switch (kind) {
-      case ActivityKind::kIssueOpened:
+      case ActivityKind::issue_opened:
         return issue_opened();
-      case ActivityKind::kIssueCommented:
+      case ActivityKind::issue_commented:
         return issue_commented();
-      case ActivityKind::kIssueClosedCompleted:
+      case ActivityKind::issue_closed_completed:
         return issue_closed("completed");
-      case ActivityKind::kIssueClosedNotPlanned:
+      case ActivityKind::issue_closed_not_planned:
         return issue_closed("not_planned");
-      case ActivityKind::kPullOpened:
+      case ActivityKind::pull_opened:
         return pull_opened(false, false);
-      case ActivityKind::kPullOpenedDraft:
+      case ActivityKind::pull_opened_draft:
         return pull_opened(true, false);
-      case ActivityKind::kPullOpenedByBot:
+      case ActivityKind::pull_opened_by_bot:
         return pull_opened(false, true);
-      case ActivityKind::kPullCommented:
+      case ActivityKind::pull_commented:
         return pull_commented();
-      case ActivityKind::kPullCommitPushed:
+      case ActivityKind::pull_commit_pushed:
         return pull_commit_pushed();
-      case ActivityKind::kPullReviewApproved:
-        return pull_reviewed(ReviewState::kApproved);
-      case ActivityKind::kPullReviewChangesRequested:
-        return pull_reviewed(ReviewState::kChangesRequested);
-      case ActivityKind::kPullReviewCommented:
-        return pull_reviewed(ReviewState::kCommented);
-      case ActivityKind::kPullReviewCommentAdded:
+      case ActivityKind::pull_review_approved:
+        return pull_reviewed(ReviewState::approved);
+      case ActivityKind::pull_review_changes_requested:
+        return pull_reviewed(ReviewState::changes_requested);
+      case ActivityKind::pull_review_commented:
+        return pull_reviewed(ReviewState::commented);
+      case ActivityKind::pull_review_comment_added:
         return pull_review_comment_added();
-      case ActivityKind::kPullReviewRequested:
+      case ActivityKind::pull_review_requested:
         return pull_review_requested();
-      case ActivityKind::kPullMerged:
+      case ActivityKind::pull_merged:
         return pull_closed(true);
-      case ActivityKind::kPullClosed:
+      case ActivityKind::pull_closed:
         return pull_closed(false);
-      case ActivityKind::kReleasePublished:
+      case ActivityKind::release_published:
         return release_published(false);
-      case ActivityKind::kPrereleasePublished:
+      case ActivityKind::prerelease_published:
         return release_published(true);
-      case ActivityKind::kDiscussionStarted:
+      case ActivityKind::discussion_started:
         return discussion_started();
-      case ActivityKind::kDiscussionCommented:
+      case ActivityKind::discussion_commented:
         return discussion_commented();
-      case ActivityKind::kDiscussionReplied:
+      case ActivityKind::discussion_replied:
         return discussion_replied();
-      case ActivityKind::kDiscussionAnswered:
+      case ActivityKind::discussion_answered:
         return discussion_answered();
-      case ActivityKind::kWorkflowSucceeded:
+      case ActivityKind::workflow_succeeded:
         return workflow_run("success");
-      case ActivityKind::kWorkflowFailed:
+      case ActivityKind::workflow_failed:
         return workflow_run("failure");
-      case ActivityKind::kWorkflowCancelled:
+      case ActivityKind::workflow_cancelled:
         return workflow_run("cancelled");
-      case ActivityKind::kCommitMention:
+      case ActivityKind::commit_mention:
         return commit_mention();
-      case ActivityKind::kSecurityAlert:
+      case ActivityKind::security_alert:
         return security_alert();
       default:
         break;
@@ -182,7 +182,7 @@ class GithubActivity {
         const bool by_co_author = user != github_.bot && rng_.chance(0.1);
         GithubCommit& commit =
             add_commit(repo_index, by_co_author ? std::nullopt : std::optional<AccountIndex>(user),
-                       created - i * 7 * kMinute);
+                       created - i * 7 * one_minute);
         issue.commit_shas.push_back(commit.sha);
       }
     } else if (rng_.chance(0.3)) {
@@ -242,7 +242,7 @@ class GithubActivity {
         })) {
       return *found;
     }
-    return add_issue(pick_repo(), pick_person(), at_ - 2 * kDay, pull);
+    return add_issue(pick_repo(), pick_person(), at_ - 2 * one_day, pull);
   }
 
   static bool strong_reason(std::string_view reason) {
@@ -278,7 +278,7 @@ class GithubActivity {
   void touch_issue_thread(IssueRef ref, std::string_view reason) {
     GithubIssue& target = issue(ref);
     target.updated_at = at_;
-    touch_thread(ref.repo, target.is_pull ? SubjectType::kPullRequest : SubjectType::kIssue,
+    touch_thread(ref.repo, target.is_pull ? SubjectType::pull_request : SubjectType::issue,
                  target.number, target.title, reason);
   }
 
@@ -300,7 +300,7 @@ class GithubActivity {
     GithubIssue& opened = issue(ref);
     const bool mentioned = opened.body.find("@" + std::string(viewer_login())) != std::string::npos;
     touch_issue_thread(ref, mentioned ? "mention" : reason_for(opened, "subscribed"));
-    return record(ActivityKind::kIssueOpened, ref);
+    return record(ActivityKind::issue_opened, ref);
   }
 
   ActivityRecord issue_commented() {
@@ -314,7 +314,7 @@ class GithubActivity {
          at_,
          {}});
     touch_issue_thread(ref, mention ? "mention" : reason_for(target, "comment"));
-    return record(ActivityKind::kIssueCommented, ref);
+    return record(ActivityKind::issue_commented, ref);
   }
 
   ActivityRecord issue_closed(std::string_view reason) {
@@ -325,8 +325,8 @@ class GithubActivity {
     target.closed_at = at_;
     target.closed_by = pick_person();
     touch_issue_thread(ref, reason_for(target, "subscribed"));
-    return record(reason == "completed" ? ActivityKind::kIssueClosedCompleted
-                                        : ActivityKind::kIssueClosedNotPlanned,
+    return record(reason == "completed" ? ActivityKind::issue_closed_completed
+                                        : ActivityKind::issue_closed_not_planned,
                   ref);
   }
 
@@ -337,7 +337,7 @@ class GithubActivity {
     GithubIssue& pull = issue(ref);
     if (by_bot) {
       pull.title = phrases::dependency_bump_title(rng_);
-      pull.labels = {kDependenciesLabel};
+      pull.labels = {dependencies_label};
     }
     std::string_view reason = "subscribed";
     if (!draft && rng_.chance(0.35)) {
@@ -347,9 +347,9 @@ class GithubActivity {
       pull.requested_reviewers.push_back(pick_person(author));
     }
     touch_issue_thread(ref, reason);
-    return record(draft    ? ActivityKind::kPullOpenedDraft
-                  : by_bot ? ActivityKind::kPullOpenedByBot
-                           : ActivityKind::kPullOpened,
+    return record(draft    ? ActivityKind::pull_opened_draft
+                  : by_bot ? ActivityKind::pull_opened_by_bot
+                           : ActivityKind::pull_opened,
                   ref);
   }
 
@@ -366,7 +366,7 @@ class GithubActivity {
          at_,
          {}});
     touch_issue_thread(ref, mention ? "mention" : reason_for(pull, "comment"));
-    return record(ActivityKind::kPullCommented, ref);
+    return record(ActivityKind::pull_commented, ref);
   }
 
   ActivityRecord pull_commit_pushed() {
@@ -379,7 +379,7 @@ class GithubActivity {
         ref.repo, by_co_author ? std::nullopt : std::optional<AccountIndex>(pull.user), at_);
     issue(ref).commit_shas.push_back(commit.sha);
     touch_issue_thread(ref, reason_for(issue(ref), "subscribed"));
-    return record(ActivityKind::kPullCommitPushed, ref);
+    return record(ActivityKind::pull_commit_pushed, ref);
   }
 
   ActivityRecord pull_reviewed(ReviewState state) {
@@ -391,10 +391,10 @@ class GithubActivity {
                             pull.commit_shas.empty() ? std::string() : pull.commit_shas.back()});
     std::erase(pull.requested_reviewers, reviewer);
     touch_issue_thread(ref, reason_for(pull, "subscribed"));
-    const ActivityKind kind = state == ReviewState::kApproved ? ActivityKind::kPullReviewApproved
-                              : state == ReviewState::kChangesRequested
-                                  ? ActivityKind::kPullReviewChangesRequested
-                                  : ActivityKind::kPullReviewCommented;
+    const ActivityKind kind = state == ReviewState::approved ? ActivityKind::pull_review_approved
+                              : state == ReviewState::changes_requested
+                                  ? ActivityKind::pull_review_changes_requested
+                                  : ActivityKind::pull_review_commented;
     return record(kind, ref);
   }
 
@@ -405,7 +405,7 @@ class GithubActivity {
     const std::string sha = pull.commit_shas.empty() ? std::string() : pull.commit_shas.back();
     // GitHub files inline comments under a review of their own with an empty body.
     const std::int64_t review_id = world_.ids.github_review++;
-    pull.reviews.push_back({review_id, reviewer, "", ReviewState::kCommented, at_, sha});
+    pull.reviews.push_back({review_id, reviewer, "", ReviewState::commented, at_, sha});
     const int count = static_cast<int>(rng_.between(1, 2));
     for (int i = 0; i < count; ++i) {
       pull.review_comments.push_back({world_.ids.github_review_comment++, review_id, reviewer,
@@ -414,7 +414,7 @@ class GithubActivity {
                                       static_cast<int>(rng_.between(3, 400)), sha, at_});
     }
     touch_issue_thread(ref, reason_for(pull, "comment"));
-    return record(ActivityKind::kPullReviewCommentAdded, ref);
+    return record(ActivityKind::pull_review_comment_added, ref);
   }
 
   ActivityRecord pull_review_requested() {
@@ -427,7 +427,7 @@ class GithubActivity {
     pull.draft = false;
     pull.requested_reviewers.push_back(viewer);
     touch_issue_thread(ref, "review_requested");
-    return record(ActivityKind::kPullReviewRequested, ref);
+    return record(ActivityKind::pull_review_requested, ref);
   }
 
   ActivityRecord pull_closed(bool merge) {
@@ -450,7 +450,7 @@ class GithubActivity {
           "Merge pull request #" + std::to_string(number) + " from " + head + "\n\n" + title);
     }
     touch_issue_thread(ref, reason_for(issue(ref), "subscribed"));
-    return record(merge ? ActivityKind::kPullMerged : ActivityKind::kPullClosed, ref);
+    return record(merge ? ActivityKind::pull_merged : ActivityKind::pull_closed, ref);
   }
 
   ActivityRecord release_published(bool prerelease) {
@@ -479,12 +479,12 @@ class GithubActivity {
     release.body = phrases::release_notes(rng_);
     release.prerelease = prerelease;
     release.author = pick_person();
-    release.created_at = at_ - 3 * kMinute;
+    release.created_at = at_ - 3 * one_minute;
     release.published_at = at_;
     release.target_commitish = repo.default_branch;
     repo.releases.push_back(release);
-    touch_thread(repo_index, SubjectType::kRelease, release.id, release.name, "subscribed");
-    return {prerelease ? ActivityKind::kPrereleasePublished : ActivityKind::kReleasePublished, at_,
+    touch_thread(repo_index, SubjectType::release, release.id, release.name, "subscribed");
+    return {prerelease ? ActivityKind::prerelease_published : ActivityKind::release_published, at_,
             repo_full_name(github_, repo) + "@" + release.tag_name};
   }
 
@@ -529,14 +529,14 @@ class GithubActivity {
         if (!need_unanswered || !discussions[i].answer_id) candidates.push_back({repo, i});
       }
     }
-    if (candidates.empty()) return start_discussion(pick_repo(), pick_person(), at_ - kDay);
+    if (candidates.empty()) return start_discussion(pick_repo(), pick_person(), at_ - one_day);
     return rng_.pick(candidates);
   }
 
   void touch_discussion_thread(DiscussionRef ref) {
     GithubDiscussion& target = discussion(ref);
     target.updated_at = at_;
-    touch_thread(ref.repo, SubjectType::kDiscussion, target.number, target.title,
+    touch_thread(ref.repo, SubjectType::discussion, target.number, target.title,
                  target.author == github_.viewer ? "author" : "subscribed");
   }
 
@@ -557,34 +557,34 @@ class GithubActivity {
   ActivityRecord discussion_started() {
     const DiscussionRef ref = start_discussion(pick_repo(), pick_person(), at_);
     touch_discussion_thread(ref);
-    return discussion_record(ActivityKind::kDiscussionStarted, ref);
+    return discussion_record(ActivityKind::discussion_started, ref);
   }
 
   ActivityRecord discussion_commented() {
     const DiscussionRef ref = pick_discussion(false);
     add_discussion_comment(ref, at_);
     touch_discussion_thread(ref);
-    return discussion_record(ActivityKind::kDiscussionCommented, ref);
+    return discussion_record(ActivityKind::discussion_commented, ref);
   }
 
   ActivityRecord discussion_replied() {
     const DiscussionRef ref = pick_discussion(false);
-    if (discussion(ref).comments.empty()) add_discussion_comment(ref, at_ - 20 * kMinute);
+    if (discussion(ref).comments.empty()) add_discussion_comment(ref, at_ - 20 * one_minute);
     auto& comments = discussion(ref).comments;
     auto& comment = comments[rng_.below(comments.size())];
     comment.replies.push_back({world_.ids.github_discussion_comment++, pick_person(),
                                phrases::discussion_comment_body(rng_), at_});
     touch_discussion_thread(ref);
-    return discussion_record(ActivityKind::kDiscussionReplied, ref);
+    return discussion_record(ActivityKind::discussion_replied, ref);
   }
 
   ActivityRecord discussion_answered() {
     const DiscussionRef ref = pick_discussion(true);
-    if (discussion(ref).comments.empty()) add_discussion_comment(ref, at_ - 30 * kMinute);
+    if (discussion(ref).comments.empty()) add_discussion_comment(ref, at_ - 30 * one_minute);
     auto& comments = discussion(ref).comments;
     discussion(ref).answer_id = comments[rng_.below(comments.size())].database_id;
     touch_discussion_thread(ref);
-    return discussion_record(ActivityKind::kDiscussionAnswered, ref);
+    return discussion_record(ActivityKind::discussion_answered, ref);
   }
 
   ActivityRecord workflow_run(std::string_view conclusion) {
@@ -592,7 +592,7 @@ class GithubActivity {
     GithubRepo& repo = github_.repos[repo_index];
     GithubWorkflowRun run;
     run.id = world_.ids.github_run++;
-    run.workflow = kWorkflows[rng_.below(kWorkflows.size())];
+    run.workflow = workflows[rng_.below(workflows.size())];
     run.head_branch = repo.default_branch;
     run.event = "push";
     std::vector<const GithubIssue*> open_pulls;
@@ -611,7 +611,7 @@ class GithubActivity {
     run.conclusion = conclusion;
     run.run_number = repo.next_run_number++;
     run.actor = pick_person();
-    run.created_at = at_ - rng_.between(2, 9) * kMinute;
+    run.created_at = at_ - rng_.between(2, 9) * one_minute;
     run.updated_at = at_;
     const std::string outcome = conclusion == "success"   ? "succeeded"
                                 : conclusion == "failure" ? "failed"
@@ -619,10 +619,10 @@ class GithubActivity {
     const std::string title =
         run.workflow + " workflow run " + outcome + " for " + run.head_branch + " branch";
     repo.workflow_runs.push_back(run);
-    touch_thread(repo_index, SubjectType::kCheckSuite, run.id, title, "ci_activity");
-    const ActivityKind kind = conclusion == "success"   ? ActivityKind::kWorkflowSucceeded
-                              : conclusion == "failure" ? ActivityKind::kWorkflowFailed
-                                                        : ActivityKind::kWorkflowCancelled;
+    touch_thread(repo_index, SubjectType::check_suite, run.id, title, "ci_activity");
+    const ActivityKind kind = conclusion == "success"   ? ActivityKind::workflow_succeeded
+                              : conclusion == "failure" ? ActivityKind::workflow_failed
+                                                        : ActivityKind::workflow_cancelled;
     return {kind, at_, repo_full_name(github_, repo) + " " + title};
   }
 
@@ -631,20 +631,20 @@ class GithubActivity {
     const bool by_co_author = rng_.chance(0.5);
     GithubCommit& commit = add_commit(
         repo_index, by_co_author ? std::nullopt : std::optional<AccountIndex>(pick_person()),
-        at_ - 2 * kMinute);
+        at_ - 2 * one_minute);
     const std::string title = commit.message.substr(0, commit.message.find('\n'));
     const std::string sha = commit.sha;
-    touch_thread(repo_index, SubjectType::kCommit, 0, title, "mention", sha);
-    return {ActivityKind::kCommitMention, at_,
+    touch_thread(repo_index, SubjectType::commit, 0, title, "mention", sha);
+    return {ActivityKind::commit_mention, at_,
             repo_full_name(github_, github_.repos[repo_index]) + "@" + sha.substr(0, 7)};
   }
 
   ActivityRecord security_alert() {
     const std::size_t repo_index = pick_repo();
     const std::int64_t number = world_.ids.github_alert++;
-    touch_thread(repo_index, SubjectType::kDependabotAlert, number, phrases::alert_title(rng_),
+    touch_thread(repo_index, SubjectType::dependabot_alert, number, phrases::alert_title(rng_),
                  "security_alert");
-    return {ActivityKind::kSecurityAlert, at_,
+    return {ActivityKind::security_alert, at_,
             subject_name(repo_index, '#', number) + " (dependabot alert)"};
   }
 
@@ -672,31 +672,31 @@ void seed_github(World& world) {
   const TimeMs start = world.config.start;
 
   github.accounts.push_back({9'100'001, std::string(demo::kGithubLogin),
-                             std::string(demo::kGithubName), AccountKind::kUser, "@acme-labs",
-                             "Lisbon", start - 900 * kDay});
+                             std::string(demo::kGithubName), AccountKind::user, "@acme-labs",
+                             "Lisbon", start - 900 * one_day});
   github.viewer = 0;
-  github.accounts.push_back({9'200'001, "acme-labs", "Acme Labs", AccountKind::kOrganization, "",
-                             "", start - 2000 * kDay});
-  github.accounts.push_back({9'200'002, "orbit-tools", "Orbit Tools", AccountKind::kOrganization,
-                             "", "", start - 1500 * kDay});
-  github.accounts.push_back(
-      {9'200'003, "notewell", "Notewell", AccountKind::kOrganization, "", "", start - 700 * kDay});
+  github.accounts.push_back({9'200'001, "acme-labs", "Acme Labs", AccountKind::organization, "", "",
+                             start - 2000 * one_day});
+  github.accounts.push_back({9'200'002, "orbit-tools", "Orbit Tools", AccountKind::organization, "",
+                             "", start - 1500 * one_day});
+  github.accounts.push_back({9'200'003, "notewell", "Notewell", AccountKind::organization, "", "",
+                             start - 700 * one_day});
 
-  std::vector<std::size_t> order(kPeople.size());
+  std::vector<std::size_t> order(candidate_people.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   rng.shuffle(order);
-  order.resize(kPeopleInWorld);
+  order.resize(people_in_world);
   for (const std::size_t candidate : order) {
-    const Person& person = kPeople[candidate];
+    const Person& person = candidate_people[candidate];
     github.people.push_back(github.accounts.size());
     github.accounts.push_back({9'300'001 + static_cast<std::int64_t>(candidate),
                                std::string(person.login), std::string(person.name),
-                               AccountKind::kUser, "", std::string(person.location),
-                               start - rng.between(200, 3000) * kDay});
+                               AccountKind::user, "", std::string(person.location),
+                               start - rng.between(200, 3000) * one_day});
   }
   github.bot = github.accounts.size();
-  github.accounts.push_back(
-      {9'400'001, "builder-bot[bot]", "", AccountKind::kBot, "", "", start - 1200 * kDay, 31'337});
+  github.accounts.push_back({9'400'001, "builder-bot[bot]", "", AccountKind::bot, "", "",
+                             start - 1200 * one_day, 31'337});
   github.people.push_back(github.bot);
 
   const std::array<RepoSeed, 6> repos = {{
@@ -719,18 +719,18 @@ void seed_github(World& world) {
     repo.takes_part_in_activity = plan.takes_part;
     repo.description = plan.description;
     repo.language = plan.language;
-    repo.created_at = start - rng.between(300, 1200) * kDay;
+    repo.created_at = start - rng.between(300, 1200) * one_day;
     repo.pushed_at = repo.created_at;
     repo.stars = static_cast<int>(rng.between(3, 4000));
     repo.forks = repo.stars / static_cast<int>(rng.between(5, 20));
-    for (const LabelSpec& label : kLabels) {
+    for (const LabelSpec& label : label_specs) {
       repo.labels.push_back({label_id++, std::string(label.name), std::string(label.color),
                              std::string(label.description), label.is_default});
     }
     github.repos.push_back(std::move(repo));
   }
 
-  GithubActivity builder(world, start - 20 * kDay);
+  GithubActivity builder(world, start - 20 * one_day);
   for (std::size_t r = 0; r < github.repos.size(); ++r) {
     for (int i = 10; i >= 1; --i) {
       const bool by_co_author = i == 4;
@@ -738,8 +738,8 @@ void seed_github(World& world) {
           r,
           by_co_author ? std::nullopt
                        : std::optional<AccountIndex>(
-                             github.people[static_cast<std::size_t>(rng.below(kPeopleInWorld))]),
-          start - i * 2 * kDay - rng.between(0, 600) * kMinute);
+                             github.people[static_cast<std::size_t>(rng.below(people_in_world))]),
+          start - i * 2 * one_day - rng.between(0, 600) * one_minute);
     }
   }
 
@@ -752,8 +752,8 @@ void seed_github(World& world) {
     release.name = std::string("Notewell ") + tag;
     release.body = phrases::release_notes(rng);
     release.author = github.people.front();
-    release.published_at = start - (tag == std::string_view("v0.17.5") ? 30 : 6) * kDay;
-    release.created_at = release.published_at - kHour;
+    release.published_at = start - (tag == std::string_view("v0.17.5") ? 30 : 6) * one_day;
+    release.created_at = release.published_at - one_hour;
     release.target_commitish = "main";
     own.releases.push_back(std::move(release));
   }
@@ -766,18 +766,18 @@ void seed_github(World& world) {
     release.tag_name = "v1." + std::to_string(rng.between(0, 6)) + ".0";
     release.name = release.tag_name;
     release.body = phrases::release_notes(rng);
-    release.author = github.people[static_cast<std::size_t>(rng.below(kPeopleInWorld))];
-    release.published_at = start - rng.between(10, 40) * kDay;
-    release.created_at = release.published_at - kHour;
+    release.author = github.people[static_cast<std::size_t>(rng.below(people_in_world))];
+    release.published_at = start - rng.between(10, 40) * one_day;
+    release.created_at = release.published_at - one_hour;
     release.target_commitish = repo.default_branch;
     repo.releases.push_back(std::move(release));
 
     for (int i = 0; i < 4; ++i) {
-      builder.add_issue(r, github.people[static_cast<std::size_t>(rng.below(kPeopleInWorld))],
-                        start - rng.between(5, 15) * kDay, i % 2 == 1);
+      builder.add_issue(r, github.people[static_cast<std::size_t>(rng.below(people_in_world))],
+                        start - rng.between(5, 15) * one_day, i % 2 == 1);
     }
     // One pull request by the viewer in each repository, so that reviews reach them as author.
-    builder.add_issue(r, github.viewer, start - rng.between(4, 8) * kDay, true);
+    builder.add_issue(r, github.viewer, start - rng.between(4, 8) * one_day, true);
   }
 
   // Two discussions of the same title; the app keeps the one the viewer is subscribed to.
@@ -789,7 +789,7 @@ void seed_github(World& world) {
     discussion.title = "Ideas for the plugin system";
     discussion.body = phrases::discussion_body(rng);
     discussion.author = github.people[1];
-    discussion.created_at = start - 9 * kDay;
+    discussion.created_at = start - 9 * one_day;
     discussion.updated_at = discussion.created_at;
     discussion.viewer_subscription = subscription;
     twins.discussions.push_back(std::move(discussion));
@@ -798,7 +798,7 @@ void seed_github(World& world) {
 
 ActivityRecord run_github_activity(World& world, ActivityKind kind, TimeMs at) {
   // GitHub keeps whole seconds; finer times would make a thread look older than its activity.
-  return GithubActivity(world, at - at % kSecond).run(kind);
+  return GithubActivity(world, at - at % one_second).run(kind);
 }
 
 }  // namespace notewell::sim::detail

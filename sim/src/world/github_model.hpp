@@ -13,13 +13,13 @@ namespace notewell::sim {
 // Indices into GithubWorld::accounts.
 using AccountIndex = std::size_t;
 
-enum class AccountKind { kUser, kOrganization, kBot };
+enum class AccountKind { user, organization, bot };
 
 struct GithubAccount {
   std::int64_t id = 0;
   std::string login;
   std::string name;
-  AccountKind kind = AccountKind::kUser;
+  AccountKind kind = AccountKind::user;
   std::string company;
   std::string location;
   TimeMs created_at = 0;
@@ -74,13 +74,13 @@ struct GithubReviewComment {
   TimeMs created_at = 0;
 };
 
-enum class ReviewState { kApproved, kChangesRequested, kCommented, kDismissed };
+enum class ReviewState { approved, changes_requested, commented, dismissed };
 
 struct GithubReview {
   std::int64_t id = 0;
   AccountIndex user = 0;
   std::string body;
-  ReviewState state = ReviewState::kCommented;
+  ReviewState state = ReviewState::commented;
   TimeMs submitted_at = 0;
   std::string commit_sha;
 };
@@ -195,20 +195,20 @@ struct GithubRepo {
 };
 
 enum class SubjectType {
-  kIssue,
-  kPullRequest,
-  kCommit,
-  kRelease,
-  kDiscussion,
-  kCheckSuite,
-  kDependabotAlert,
+  issue,
+  pull_request,
+  commit,
+  release,
+  discussion,
+  check_suite,
+  dependabot_alert,
 };
 
 // One notification thread of the signed-in user.
 struct GithubThread {
   std::int64_t id = 0;
   std::size_t repo = 0;
-  SubjectType type = SubjectType::kIssue;
+  SubjectType type = SubjectType::issue;
   std::int64_t subject_key = 0;  // issue or discussion number, release or run id, alert number
   std::string commit_sha;        // Commit subjects
   std::string title;

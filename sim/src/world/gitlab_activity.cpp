@@ -15,7 +15,7 @@ struct Person {
   std::string_view name;
 };
 
-constexpr std::array<Person, 10> kPeople = {{
+constexpr std::array<Person, 10> candidate_people = {{
     {"hana.novak", "Hana Novak"},
     {"matteo.ricci", "Matteo Ricci"},
     {"yusuf.demir", "Yusuf Demir"},
@@ -27,14 +27,14 @@ constexpr std::array<Person, 10> kPeople = {{
     {"samuel.okafor", "Samuel Okafor"},
     {"julia.berg", "Julia Berg"},
 }};
-constexpr int kPeopleInWorld = 7;
+constexpr int people_in_world = 7;
 
 struct LabelSpec {
   std::string_view name;
   std::string_view color;
   std::string_view description;
 };
-constexpr std::array<LabelSpec, 8> kLabels = {{
+constexpr std::array<LabelSpec, 8> label_specs = {{
     {"bug", "#dc143c", "Something is broken"},
     {"feature", "#1f75cb", "New functionality"},
     {"documentation", "#6699cc", ""},
@@ -45,7 +45,7 @@ constexpr std::array<LabelSpec, 8> kLabels = {{
     {"needs review", "#ed9121", "Waiting for a reviewer"},
 }};
 // A label name that no project defines; the app shows it in its fallback colour.
-constexpr std::string_view kUndefinedLabel = "legacy";
+constexpr std::string_view undefined_label = "legacy";
 
 struct ProjectSeed {
   std::int64_t id;
@@ -64,41 +64,41 @@ class GitlabActivity {
   ActivityRecord run(ActivityKind kind) {
     project_ = rng_.below(gitlab_.projects.size());
     switch (kind) {
-      case ActivityKind::kGitlabIssueOpened:
+      case ActivityKind::gitlab_issue_opened:
         return issue_opened();
-      case ActivityKind::kGitlabIssueClosed:
+      case ActivityKind::gitlab_issue_closed:
         return issue_state("closed");
-      case ActivityKind::kGitlabIssueReopened:
+      case ActivityKind::gitlab_issue_reopened:
         return issue_state("reopened");
-      case ActivityKind::kGitlabIssueNote:
+      case ActivityKind::gitlab_issue_note:
         return issue_note();
-      case ActivityKind::kGitlabMergeRequestOpened:
+      case ActivityKind::gitlab_merge_request_opened:
         return merge_request_opened(false);
-      case ActivityKind::kGitlabMergeRequestDraftOpened:
+      case ActivityKind::gitlab_merge_request_draft_opened:
         return merge_request_opened(true);
-      case ActivityKind::kGitlabMergeRequestApproved:
+      case ActivityKind::gitlab_merge_request_approved:
         return merge_request_approved();
-      case ActivityKind::kGitlabMergeRequestMerged:
+      case ActivityKind::gitlab_merge_request_merged:
         return merge_request_merged();
-      case ActivityKind::kGitlabMergeRequestClosed:
+      case ActivityKind::gitlab_merge_request_closed:
         return merge_request_closed();
-      case ActivityKind::kGitlabDiffNote:
+      case ActivityKind::gitlab_diff_note:
         return merge_request_note("DiffNote", false);
-      case ActivityKind::kGitlabDiffNoteByViewer:
+      case ActivityKind::gitlab_diff_note_by_viewer:
         return merge_request_note("DiffNote", true);
-      case ActivityKind::kGitlabDiscussionNote:
+      case ActivityKind::gitlab_discussion_note:
         return merge_request_note("DiscussionNote", false);
-      case ActivityKind::kGitlabPushToMergeRequest:
+      case ActivityKind::gitlab_push_to_merge_request:
         return push_to_merge_request();
-      case ActivityKind::kGitlabPushNewBranch:
+      case ActivityKind::gitlab_push_new_branch:
         return push_new_branch();
-      case ActivityKind::kGitlabPushToDefaultBranch:
+      case ActivityKind::gitlab_push_to_default_branch:
         return push_to_default_branch();
-      case ActivityKind::kGitlabTagPush:
+      case ActivityKind::gitlab_tag_push:
         return tag_push();
-      case ActivityKind::kGitlabMemberJoined:
+      case ActivityKind::gitlab_member_joined:
         return member_joined();
-      case ActivityKind::kGitlabMilestoneOpened:
+      case ActivityKind::gitlab_milestone_opened:
         return milestone_opened();
       default:
         break;
@@ -129,7 +129,7 @@ class GitlabActivity {
     }
     for (const GitlabUserIndex assignee : issue.assignees) {
       issue.notes.push_back(system_note("assigned to @" + gitlab_.users[assignee].username,
-                                        created + kSecond, author));
+                                        created + one_second, author));
     }
     p.issues.push_back(std::move(issue));
     return p.issues.size() - 1;
@@ -158,8 +158,9 @@ class GitlabActivity {
       request.reviewers.push_back(pick_person(author));
     }
     for (const GitlabUserIndex reviewer : request.reviewers) {
-      request.notes.push_back(system_note(
-          "requested review from @" + gitlab_.users[reviewer].username, created + kSecond, author));
+      request.notes.push_back(
+          system_note("requested review from @" + gitlab_.users[reviewer].username,
+                      created + one_second, author));
     }
     p.branches.push_back(request.source_branch);
     p.merge_requests.push_back(std::move(request));
@@ -185,7 +186,7 @@ class GitlabActivity {
     const auto& defined = project().labels;
     if (rng_.chance(0.7)) labels.push_back(defined[rng_.below(defined.size())].name);
     if (rng_.chance(0.3)) labels.push_back(defined[rng_.below(defined.size())].name);
-    if (rng_.chance(0.1)) labels.emplace_back(kUndefinedLabel);
+    if (rng_.chance(0.1)) labels.emplace_back(undefined_label);
     std::ranges::sort(labels);
     labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
   }
@@ -235,8 +236,8 @@ class GitlabActivity {
     event.target_id = note.id;
     event.target_iid = note.id;
     event.target_title = title;
-    auto& notes = kind == NoteableKind::kIssue ? project().issues[target].notes
-                                               : project().merge_requests[target].notes;
+    auto& notes = kind == NoteableKind::issue ? project().issues[target].notes
+                                              : project().merge_requests[target].notes;
     event.note = GitlabNoteRef{kind, target, notes.size() - 1};
   }
 
@@ -263,11 +264,11 @@ class GitlabActivity {
       if (project().issues[i].state == state) candidates.push_back(i);
     }
     if (!candidates.empty()) return rng_.pick(candidates);
-    const std::size_t index = add_issue(pick_person(), at_ - 3 * kDay);
+    const std::size_t index = add_issue(pick_person(), at_ - 3 * one_day);
     if (state == "closed") {
       GitlabIssue& issue = project().issues[index];
       issue.state = "closed";
-      issue.closed_at = at_ - kDay;
+      issue.closed_at = at_ - one_day;
       issue.closed_by = issue.author;
     }
     return index;
@@ -281,7 +282,7 @@ class GitlabActivity {
       if (request.state == "opened" && wanted(request)) candidates.push_back(i);
     }
     if (!candidates.empty()) return rng_.pick(candidates);
-    return add_merge_request(pick_person(), at_ - 2 * kDay, false);
+    return add_merge_request(pick_person(), at_ - 2 * one_day, false);
   }
 
   GitlabPush branch_push(std::string ref, std::string from, std::string to, std::string title) {
@@ -303,7 +304,7 @@ class GitlabActivity {
     const std::size_t index = add_issue(pick_person(), at_);
     const GitlabIssue& issue = project().issues[index];
     target_event(issue.author, "opened", issue);
-    return {ActivityKind::kGitlabIssueOpened, at_, subject('#', issue.iid)};
+    return {ActivityKind::gitlab_issue_opened, at_, subject('#', issue.iid)};
   }
 
   ActivityRecord issue_state(std::string_view action) {
@@ -322,7 +323,7 @@ class GitlabActivity {
     }
     issue.notes.push_back(system_note(std::string(action), at_, by));
     target_event(by, action, issue);
-    return {closing ? ActivityKind::kGitlabIssueClosed : ActivityKind::kGitlabIssueReopened, at_,
+    return {closing ? ActivityKind::gitlab_issue_closed : ActivityKind::gitlab_issue_reopened, at_,
             subject('#', issue.iid)};
   }
 
@@ -335,8 +336,8 @@ class GitlabActivity {
         issue.notes, "",
         phrases::comment_body(rng_, mention ? viewer().username : std::string_view()), author);
     issue.updated_at = at_;
-    note_event(author, NoteableKind::kIssue, index, note, issue.title);
-    return {ActivityKind::kGitlabIssueNote, at_, subject('#', issue.iid)};
+    note_event(author, NoteableKind::issue, index, note, issue.title);
+    return {ActivityKind::gitlab_issue_note, at_, subject('#', issue.iid)};
   }
 
   ActivityRecord merge_request_opened(bool draft) {
@@ -346,10 +347,10 @@ class GitlabActivity {
     // The branch arrives first; the app folds such a push into the merge request's item.
     push_event(author, "pushed new",
                branch_push(request.source_branch, "", request.sha, phrases::commit_message(rng_)),
-               at_ - 40 * kSecond);
+               at_ - 40 * one_second);
     target_event(author, "opened", project().merge_requests[index], at_);
-    return {draft ? ActivityKind::kGitlabMergeRequestDraftOpened
-                  : ActivityKind::kGitlabMergeRequestOpened,
+    return {draft ? ActivityKind::gitlab_merge_request_draft_opened
+                  : ActivityKind::gitlab_merge_request_opened,
             at_, subject('!', project().merge_requests[index].iid)};
   }
 
@@ -362,7 +363,7 @@ class GitlabActivity {
     request.updated_at = at_;
     request.notes.push_back(system_note("approved this merge request", at_, approver));
     target_event(approver, "approved", request, at_);
-    return {ActivityKind::kGitlabMergeRequestApproved, at_, subject('!', request.iid)};
+    return {ActivityKind::gitlab_merge_request_approved, at_, subject('!', request.iid)};
   }
 
   ActivityRecord merge_request_merged() {
@@ -383,14 +384,14 @@ class GitlabActivity {
     push_event(merger, "pushed to",
                branch_push(target, phrases::hex_string(rng_, 40), merge_sha,
                            "Merge branch '" + branch + "' into '" + target + "'"),
-               at_ - 2 * kSecond);
-    target_event(merger, "accepted", project().merge_requests[index], at_ - kSecond);
+               at_ - 2 * one_second);
+    target_event(merger, "accepted", project().merge_requests[index], at_ - one_second);
     GitlabPush removal = branch_push(branch, phrases::hex_string(rng_, 40), "", "");
     removal.action = "removed";
     removal.commit_count = 0;
     push_event(merger, "deleted", removal, at_);
     std::erase(project().branches, branch);
-    return {ActivityKind::kGitlabMergeRequestMerged, at_, subject('!', iid) + " " + title};
+    return {ActivityKind::gitlab_merge_request_merged, at_, subject('!', iid) + " " + title};
   }
 
   ActivityRecord merge_request_closed() {
@@ -404,7 +405,7 @@ class GitlabActivity {
     request.updated_at = at_;
     request.notes.push_back(system_note("closed", at_, by));
     target_event(by, "closed", request, at_);
-    return {ActivityKind::kGitlabMergeRequestClosed, at_, subject('!', request.iid)};
+    return {ActivityKind::gitlab_merge_request_closed, at_, subject('!', request.iid)};
   }
 
   ActivityRecord merge_request_note(std::string_view type, bool by_viewer) {
@@ -416,8 +417,8 @@ class GitlabActivity {
       const GitlabNote& note =
           add_note(issue.notes, std::string(type), phrases::comment_body(rng_, {}), author);
       issue.updated_at = at_;
-      note_event(author, NoteableKind::kIssue, index, note, issue.title);
-      return {ActivityKind::kGitlabDiscussionNote, at_, subject('#', issue.iid)};
+      note_event(author, NoteableKind::issue, index, note, issue.title);
+      return {ActivityKind::gitlab_discussion_note, at_, subject('#', issue.iid)};
     }
     const std::size_t index =
         pick_open_merge_request([](const GitlabMergeRequest&) { return true; });
@@ -427,10 +428,10 @@ class GitlabActivity {
         type == "DiffNote" ? phrases::diff_note_body(rng_) : phrases::comment_body(rng_, {});
     const GitlabNote& note = add_note(request.notes, std::string(type), body, author);
     request.updated_at = at_;
-    note_event(author, NoteableKind::kMergeRequest, index, note, request.title);
-    const ActivityKind kind = type == "DiscussionNote" ? ActivityKind::kGitlabDiscussionNote
-                              : by_viewer              ? ActivityKind::kGitlabDiffNoteByViewer
-                                                       : ActivityKind::kGitlabDiffNote;
+    note_event(author, NoteableKind::merge_request, index, note, request.title);
+    const ActivityKind kind = type == "DiscussionNote" ? ActivityKind::gitlab_discussion_note
+                              : by_viewer              ? ActivityKind::gitlab_diff_note_by_viewer
+                                                       : ActivityKind::gitlab_diff_note;
     return {kind, at_, subject('!', request.iid)};
   }
 
@@ -445,7 +446,7 @@ class GitlabActivity {
     const std::string message = phrases::commit_message(rng_);
     push_event(request.author, "pushed to",
                branch_push(request.source_branch, from, request.sha, first_line(message)), at_);
-    return {ActivityKind::kGitlabPushToMergeRequest, at_,
+    return {ActivityKind::gitlab_push_to_merge_request, at_,
             subject('!', request.iid) + " " + request.source_branch};
   }
 
@@ -456,7 +457,7 @@ class GitlabActivity {
                branch_push(branch, "", phrases::hex_string(rng_, 40),
                            first_line(phrases::commit_message(rng_))),
                at_);
-    return {ActivityKind::kGitlabPushNewBranch, at_,
+    return {ActivityKind::gitlab_push_new_branch, at_,
             project_full_path(gitlab_, project()) + " " + branch};
   }
 
@@ -466,7 +467,7 @@ class GitlabActivity {
         branch_push(project().default_branch, phrases::hex_string(rng_, 40),
                     phrases::hex_string(rng_, 40), first_line(phrases::commit_message(rng_))),
         at_);
-    return {ActivityKind::kGitlabPushToDefaultBranch, at_,
+    return {ActivityKind::gitlab_push_to_default_branch, at_,
             project_full_path(gitlab_, project()) + " " + project().default_branch};
   }
 
@@ -477,12 +478,12 @@ class GitlabActivity {
     push.ref_type = "tag";
     const std::string tag = push.ref;
     push_event(pick_person(), "pushed new", std::move(push), at_);
-    return {ActivityKind::kGitlabTagPush, at_, project_full_path(gitlab_, project()) + " " + tag};
+    return {ActivityKind::gitlab_tag_push, at_, project_full_path(gitlab_, project()) + " " + tag};
   }
 
   ActivityRecord member_joined() {
     add_event(pick_person(), "joined", at_);
-    return {ActivityKind::kGitlabMemberJoined, at_, project_full_path(gitlab_, project())};
+    return {ActivityKind::gitlab_member_joined, at_, project_full_path(gitlab_, project())};
   }
 
   ActivityRecord milestone_opened() {
@@ -492,7 +493,7 @@ class GitlabActivity {
     event.target_id = world_.ids.gitlab_milestone++;
     event.target_iid = iid;
     event.target_title = phrases::milestone_title(rng_, iid);
-    return {ActivityKind::kGitlabMilestoneOpened, at_,
+    return {ActivityKind::gitlab_milestone_opened, at_,
             project_full_path(gitlab_, project()) + " %" + std::to_string(iid)};
   }
 
@@ -511,17 +512,18 @@ void seed_gitlab(World& world) {
   const TimeMs start = world.config.start;
 
   gitlab.users.push_back({8'100'001, std::string(demo::kGitlabUsername),
-                          std::string(demo::kGitlabName), false, start - 800 * kDay});
+                          std::string(demo::kGitlabName), false, start - 800 * one_day});
   gitlab.viewer = 0;
-  std::vector<std::size_t> order(kPeople.size());
+  std::vector<std::size_t> order(candidate_people.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   rng.shuffle(order);
-  order.resize(kPeopleInWorld);
+  order.resize(people_in_world);
   for (const std::size_t candidate : order) {
     gitlab.people.push_back(gitlab.users.size());
-    gitlab.users.push_back(
-        {8'200'001 + static_cast<std::int64_t>(candidate), std::string(kPeople[candidate].username),
-         std::string(kPeople[candidate].name), false, start - rng.between(100, 2000) * kDay});
+    gitlab.users.push_back({8'200'001 + static_cast<std::int64_t>(candidate),
+                            std::string(candidate_people[candidate].username),
+                            std::string(candidate_people[candidate].name), false,
+                            start - rng.between(100, 2000) * one_day});
   }
 
   gitlab.groups.push_back({7001, "Platform", "platform", std::nullopt, "Core services"});
@@ -547,11 +549,11 @@ void seed_gitlab(World& world) {
     project.group = plan.group;
     project.visibility = plan.visibility;
     project.description = plan.description;
-    project.created_at = start - rng.between(200, 700) * kDay;
+    project.created_at = start - rng.between(200, 700) * one_day;
     project.last_activity_at = project.created_at;
     project.stars = static_cast<int>(rng.between(0, 300));
     project.branches.push_back(project.default_branch);
-    for (const LabelSpec& label : kLabels) {
+    for (const LabelSpec& label : label_specs) {
       project.labels.push_back({label_id++, std::string(label.name), std::string(label.color),
                                 std::string(label.description)});
     }
@@ -567,16 +569,16 @@ void seed_gitlab(World& world) {
   }
 
   for (std::size_t p = 0; p < gitlab.projects.size(); ++p) {
-    GitlabActivity builder(world, start - 10 * kDay);
+    GitlabActivity builder(world, start - 10 * one_day);
     builder.use_project(p);
     for (int i = 0; i < 3; ++i) {
-      builder.add_issue(gitlab.people[static_cast<std::size_t>(rng.below(kPeopleInWorld))],
-                        start - rng.between(5, 30) * kDay);
+      builder.add_issue(gitlab.people[static_cast<std::size_t>(rng.below(people_in_world))],
+                        start - rng.between(5, 30) * one_day);
     }
-    builder.add_merge_request(gitlab.people[static_cast<std::size_t>(rng.below(kPeopleInWorld))],
-                              start - rng.between(3, 9) * kDay, false);
+    builder.add_merge_request(gitlab.people[static_cast<std::size_t>(rng.below(people_in_world))],
+                              start - rng.between(3, 9) * one_day, false);
     // The viewer's own merge request: activity on it involves them as its author.
-    builder.add_merge_request(gitlab.viewer, start - rng.between(2, 6) * kDay, false);
+    builder.add_merge_request(gitlab.viewer, start - rng.between(2, 6) * one_day, false);
   }
 }
 

@@ -97,10 +97,10 @@ struct GitlabPush {
   std::string commit_title;
 };
 
-enum class NoteableKind { kIssue, kMergeRequest };
+enum class NoteableKind { issue, merge_request };
 
 struct GitlabNoteRef {
-  NoteableKind kind = NoteableKind::kIssue;
+  NoteableKind kind = NoteableKind::issue;
   std::size_t target = 0;  // index into the project's issues or merge requests
   std::size_t note = 0;    // index into that target's notes
 };

@@ -10,7 +10,7 @@ std::string pick(Prng& rng, const std::array<std::string_view, N>& items) {
   return std::string(items[static_cast<std::size_t>(rng.below(N))]);
 }
 
-constexpr std::array<std::string_view, 24> kIssueTitles = {
+constexpr std::array<std::string_view, 24> issue_titles = {
     "Crash when saving a draft with an empty title",
     "Upload stalls at 99% on slow connections",
     "Dark theme: tooltip text is unreadable",
@@ -37,7 +37,7 @@ constexpr std::array<std::string_view, 24> kIssueTitles = {
     "The installer leaves a stale lock file behind",
 };
 
-constexpr std::array<std::string_view, 22> kPullTitles = {
+constexpr std::array<std::string_view, 22> pull_titles = {
     "Add retry with backoff to the upload client",
     "Fix race between sync and manual refresh",
     "Refactor the settings store into smaller modules",
@@ -62,19 +62,19 @@ constexpr std::array<std::string_view, 22> kPullTitles = {
     "Fix the installer lock file cleanup",
 };
 
-constexpr std::array<std::string_view, 10> kPackages = {
+constexpr std::array<std::string_view, 10> packages = {
     "serde", "lodash", "tokio", "openssl", "vite", "protobuf", "eslint", "zlib", "reqwest", "axios",
 };
 
-constexpr std::array<std::string_view, 16> kBranchTopics = {
+constexpr std::array<std::string_view, 16> branch_topics = {
     "upload-retry",  "sync-race", "settings-split", "lazy-plugins", "proxy",   "empty-payload",
     "csv-tests",     "tokenizer", "avatar-cache",   "rate-limit",   "tooltip", "clock-skew",
     "legacy-config", "telemetry", "streaming",      "dedupe",
 };
 
-constexpr std::array<std::string_view, 4> kBranchPrefixes = {"feature/", "fix/", "chore/", ""};
+constexpr std::array<std::string_view, 4> branch_prefixes = {"feature/", "fix/", "chore/", ""};
 
-constexpr std::array<std::string_view, 18> kCommitMessages = {
+constexpr std::array<std::string_view, 18> commit_messages = {
     "fix: handle empty payloads in the parser",
     "feat: add exponential backoff to uploads",
     "refactor: split the settings store",
@@ -95,7 +95,7 @@ constexpr std::array<std::string_view, 18> kCommitMessages = {
     "revert: undo the eager plugin loading",
 };
 
-constexpr std::array<std::string_view, 16> kComments = {
+constexpr std::array<std::string_view, 16> comment_bodies = {
     "I can reproduce this on the latest build.",
     "Looks good to me. One nit: the `retry_after` header is read twice in `upload_client.cpp`.",
     "## Repro steps\n\n1. Open the editor\n2. Paste a 5 MB file\n3. Hit save\n\nIt hangs for about "
@@ -119,7 +119,7 @@ constexpr std::array<std::string_view, 16> kComments = {
     "<!-- triage: needs-info -->\nCould you attach the log file?",
 };
 
-constexpr std::array<std::string_view, 5> kMentionComments = {
+constexpr std::array<std::string_view, 5> mention_comments = {
     "{} could you take a look at the retry logic?",
     "Pinging {} since you wrote the original parser.",
     "{} do you remember why we disabled this check?",
@@ -127,7 +127,7 @@ constexpr std::array<std::string_view, 5> kMentionComments = {
     "{} I think your last change fixes this one as well.",
 };
 
-constexpr std::array<std::string_view, 4> kBotComments = {
+constexpr std::array<std::string_view, 4> bot_comments = {
     "[vc]: #preview-{}\nPreview deployment is ready for this change.",
     "<!-- coverage-report -->\n**Coverage** went from 81.2% to 81.9%.",
     "Build artifacts for this pull request are ready for download.",
@@ -136,23 +136,23 @@ constexpr std::array<std::string_view, 4> kBotComments = {
 };
 
 // Exactly 100 characters: the app marks a quote of that length as cut.
-constexpr std::string_view kHundredCharacters =
+constexpr std::string_view hundred_characters =
     "Please split this into two commits: one for the parser change and one for all the new tests."
     " Thanks!";
-static_assert(kHundredCharacters.size() == 100);
+static_assert(hundred_characters.size() == 100);
 
-constexpr std::array<std::string_view, 4> kApprovals = {
+constexpr std::array<std::string_view, 4> approvals = {
     "", "LGTM", "Ship it! Nice cleanup of the connection pool.",
     "Approving, with one optional suggestion about naming."};
-constexpr std::array<std::string_view, 4> kChangeRequests = {
-    "", "Please add a test for the empty-payload case before we merge.", kHundredCharacters,
+constexpr std::array<std::string_view, 4> change_requests = {
+    "", "Please add a test for the empty-payload case before we merge.", hundred_characters,
     "## Blocking\n\nThe migration drops the `user_settings` table without a backup."};
-constexpr std::array<std::string_view, 4> kReviewComments = {
+constexpr std::array<std::string_view, 4> review_comment_bodies = {
     "", "A few questions inline.", "Left some **minor** notes, nothing blocking.",
     "I tried this locally and it works, but see the comment about error handling in the "
     "retry loop, which swallows the last failure."};
 
-constexpr std::array<std::string_view, 8> kInlineComments = {
+constexpr std::array<std::string_view, 8> inline_comments = {
     "Should this be `const`?",
     "This allocation happens on every call; can we hoist it?",
     "Nit: typo in the log message.",
@@ -163,14 +163,14 @@ constexpr std::array<std::string_view, 8> kInlineComments = {
     "The error is swallowed here.",
 };
 
-constexpr std::array<std::string_view, 10> kPaths = {
+constexpr std::array<std::string_view, 10> paths = {
     "src/upload_client.cpp", "src/sync/scheduler.cpp",       "src/settings/store.ts",
     "src/parser/events.rs",  "ui/components/Sidebar.svelte", "src/export/csv.go",
     "docs/CONTRIBUTING.md",  ".github/workflows/ci.yml",     "src/net/proxy.cpp",
     "tests/export_test.go",
 };
 
-constexpr std::array<std::string_view, 14> kDiscussionTitles = {
+constexpr std::array<std::string_view, 14> discussion_titles = {
     "Roadmap for the next major version",
     "How do you structure large configuration files?",
     "Plugin API: what would you build with it?",
@@ -187,7 +187,7 @@ constexpr std::array<std::string_view, 14> kDiscussionTitles = {
     "Feedback on the new settings screen",
 };
 
-constexpr std::array<std::string_view, 8> kDiscussionComments = {
+constexpr std::array<std::string_view, 8> discussion_comments = {
     "We run it behind a reverse proxy and it works fine.",
     "Quarterly releases would make packaging much easier for us.",
     "+1, I would love to see this.",
@@ -199,13 +199,13 @@ constexpr std::array<std::string_view, 8> kDiscussionComments = {
     "Thanks, that solved it!",
 };
 
-constexpr std::array<std::string_view, 6> kAlertTitles = {
+constexpr std::array<std::string_view, 6> alert_titles = {
     "Prototype pollution in lodash",      "Denial of service in protobuf",
     "Memory corruption in zlib inflate",  "Request smuggling in the HTTP parser",
     "Path traversal in the archive tool", "Timing attack in token comparison",
 };
 
-constexpr std::array<std::string_view, 6> kDiffNotes = {
+constexpr std::array<std::string_view, 6> diff_notes = {
     "This needs a null check.",    "Can we extract this into a helper?",
     "> the timeout is hard-coded", "Looks like this leaks the file handle on error.",
     "Nice simplification!",        "Please add a comment explaining the magic number.",
@@ -219,86 +219,87 @@ std::string fill(std::string_view pattern, std::string_view value) {
 
 }  // namespace
 
-std::string issue_title(Prng& rng) { return pick(rng, kIssueTitles); }
+std::string issue_title(Prng& rng) { return pick(rng, issue_titles); }
 
 std::string issue_body(Prng& rng, std::string_view mention) {
-  std::string body = pick(rng, kComments);
+  std::string body = pick(rng, comment_bodies);
   if (!mention.empty()) body += "\n\ncc @" + std::string(mention);
   return body;
 }
 
-std::string pull_title(Prng& rng) { return pick(rng, kPullTitles); }
+std::string pull_title(Prng& rng) { return pick(rng, pull_titles); }
 
 std::string pull_body(Prng& rng) {
-  return "## Summary\n\n" + pick(rng, kComments) + "\n\n## Testing\n\n- unit tests\n- manual run";
+  return "## Summary\n\n" + pick(rng, comment_bodies) +
+         "\n\n## Testing\n\n- unit tests\n- manual run";
 }
 
 std::string dependency_bump_title(Prng& rng) {
   const auto major = rng.between(1, 6);
   const auto minor = rng.between(0, 20);
-  return "Bump " + pick(rng, kPackages) + " from " + std::to_string(major) + "." +
+  return "Bump " + pick(rng, packages) + " from " + std::to_string(major) + "." +
          std::to_string(minor) + ".0 to " + std::to_string(major) + "." +
          std::to_string(minor + 1) + ".0";
 }
 
 std::string branch_name(Prng& rng, int serial) {
-  return pick(rng, kBranchPrefixes) + pick(rng, kBranchTopics) + "-" + std::to_string(serial);
+  return pick(rng, branch_prefixes) + pick(rng, branch_topics) + "-" + std::to_string(serial);
 }
 
-std::string commit_message(Prng& rng) { return pick(rng, kCommitMessages); }
+std::string commit_message(Prng& rng) { return pick(rng, commit_messages); }
 
 std::string comment_body(Prng& rng, std::string_view mention) {
-  if (!mention.empty()) return fill(pick(rng, kMentionComments), "@" + std::string(mention));
-  return pick(rng, kComments);
+  if (!mention.empty()) return fill(pick(rng, mention_comments), "@" + std::string(mention));
+  return pick(rng, comment_bodies);
 }
 
 std::string bot_comment_body(Prng& rng) {
-  return fill(pick(rng, kBotComments), std::to_string(rng.between(1000, 9999)));
+  return fill(pick(rng, bot_comments), std::to_string(rng.between(1000, 9999)));
 }
 
 std::string review_body(Prng& rng, ReviewState state) {
   switch (state) {
-    case ReviewState::kApproved:
-      return pick(rng, kApprovals);
-    case ReviewState::kChangesRequested:
-      return pick(rng, kChangeRequests);
-    case ReviewState::kCommented:
-    case ReviewState::kDismissed:
-      return pick(rng, kReviewComments);
+    case ReviewState::approved:
+      return pick(rng, approvals);
+    case ReviewState::changes_requested:
+      return pick(rng, change_requests);
+    case ReviewState::commented:
+    case ReviewState::dismissed:
+      return pick(rng, review_comment_bodies);
   }
   return {};
 }
 
-std::string review_comment_body(Prng& rng) { return pick(rng, kInlineComments); }
+std::string review_comment_body(Prng& rng) { return pick(rng, inline_comments); }
 
-std::string source_path(Prng& rng) { return pick(rng, kPaths); }
+std::string source_path(Prng& rng) { return pick(rng, paths); }
 
-std::string discussion_title(Prng& rng) { return pick(rng, kDiscussionTitles); }
+std::string discussion_title(Prng& rng) { return pick(rng, discussion_titles); }
 
-std::string discussion_body(Prng& rng) { return pick(rng, kComments); }
+std::string discussion_body(Prng& rng) { return pick(rng, comment_bodies); }
 
-std::string discussion_comment_body(Prng& rng) { return pick(rng, kDiscussionComments); }
+std::string discussion_comment_body(Prng& rng) { return pick(rng, discussion_comments); }
 
 std::string release_notes(Prng& rng) {
-  return "## What's changed\n\n- " + pick(rng, kPullTitles) + "\n- " + pick(rng, kPullTitles) +
+  return "## What's changed\n\n- " + pick(rng, pull_titles) + "\n- " + pick(rng, pull_titles) +
          "\n\n**Full changelog** in the repository.";
 }
 
-std::string alert_title(Prng& rng) { return pick(rng, kAlertTitles); }
+std::string alert_title(Prng& rng) { return pick(rng, alert_titles); }
 
 std::string milestone_title(Prng& rng, int serial) {
-  static constexpr std::array<std::string_view, 4> kNames = {"Sprint", "Iteration", "Release",
-                                                             "Cycle"};
-  return pick(rng, kNames) + " " + std::to_string(serial);
+  static constexpr std::array<std::string_view, 4> milestone_names = {"Sprint", "Iteration",
+                                                                      "Release", "Cycle"};
+  return pick(rng, milestone_names) + " " + std::to_string(serial);
 }
 
-std::string diff_note_body(Prng& rng) { return pick(rng, kDiffNotes); }
+std::string diff_note_body(Prng& rng) { return pick(rng, diff_notes); }
 
 std::string hex_string(Prng& rng, std::size_t length) {
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char hex_digits[] = "0123456789abcdef";
   std::string text;
   text.reserve(length);
-  for (std::size_t i = 0; i < length; ++i) text.push_back(kHex[rng.below(16)]);
+  for (std::size_t i = 0; i < length; ++i) text.push_back(hex_digits[rng.below(16)]);
   return text;
 }
 

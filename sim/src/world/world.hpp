@@ -17,7 +17,7 @@ struct WorldConfig {
   // The world's "now" before the first tick; every timestamp in the world derives from it.
   TimeMs start = 0;
   // How far the world's clock moves per tick.
-  TimeMs tick_step = kMinute;
+  TimeMs tick_step = one_minute;
 };
 
 // Hands out activity kinds so that each one comes up once per round, in a seeded order.
@@ -63,8 +63,8 @@ struct World {
   TimeMs now = 0;
 };
 
-inline constexpr int kGithubActivitiesPerTick = 4;
-inline constexpr int kGitlabActivitiesPerTick = 3;
+inline constexpr int github_activities_per_tick = 4;
+inline constexpr int gitlab_activities_per_tick = 3;
 // Ticks after make_world (or a reset) within which every activity kind has happened once.
 int ticks_per_round();
 
