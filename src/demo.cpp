@@ -63,14 +63,14 @@ Result<std::string> sign_in_through_site(const std::string& site) {
 Status prepare_demo(ShellOptions& options, const std::filesystem::path& simulator) {
   const std::string simulator_program =
       simulator.empty() ? find_program("notewell-sim", "sim") : simulator.string();
-  auto simulator_base =
-      start_companion({simulator_program, "--port", "0"}, simulator_ready, start_timeout_ms);
+  auto simulator_base = start_helper_until_ready({simulator_program, "--port", "0"},
+                                                 simulator_ready, start_timeout_ms);
   if (!simulator_base) return simulator_base.error();
   const SimulatorUrls providers{simulator_base.value()};
 
   // The website, with the simulator as both OAuth providers.
   const std::string client_id(simulator_client_id);
-  auto site = start_companion(
+  auto site = start_helper_until_ready(
       {find_program("notewell-site", "site"), "--port", "0", "--quiet", "--github-web-url",
        providers.github_web(), "--github-api-url", providers.github_api(), "--gitlab-url",
        providers.gitlab(), "--github-client-id", client_id, "--gitlab-client-id", client_id},

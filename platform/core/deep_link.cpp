@@ -33,7 +33,7 @@ Lead classify(std::uint8_t lead) {
 
 // Each maximal subpart of an ill-formed sequence becomes one U+FFFD (the Unicode recommended
 // practice, as WHATWG decoders do): a truncated sequence is one replacement, a stray byte one.
-std::string sanitize_utf8(std::string_view bytes) {
+std::string replace_invalid_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   std::size_t i = 0;

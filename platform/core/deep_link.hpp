@@ -6,7 +6,7 @@
 namespace notewell {
 
 // The bytes read as UTF-8, each invalid sequence replaced by U+FFFD.
-std::string sanitize_utf8(std::string_view bytes);
+std::string replace_invalid_utf8(std::string_view bytes);
 
 // Whether a launch argument is a deep link for this app ("notewell://..."); any other
 // argument handed to a running instance is ignored, never passed to the pages.

@@ -159,8 +159,8 @@ std::filesystem::path executable_path();
 // Starts a helper program that ends together with the shell and waits up to `timeout_ms` for
 // the first line of its standard output that starts with `ready_prefix`; gives the rest of that
 // line. Later output is read and dropped.
-Result<std::string> start_companion(const std::vector<std::string>& argv,
-                                    std::string_view ready_prefix, int timeout_ms);
+Result<std::string> start_helper_until_ready(const std::vector<std::string>& argv,
+                                             std::string_view ready_prefix, int timeout_ms);
 
 // Runs the start sequence and the event loop; returns the process exit status.
 int run_shell(const ShellOptions& options, ShellHandlers handlers, int argc, char** argv);

@@ -172,7 +172,7 @@ int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpoint
   gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
   std::vector<std::string> links;
   for (int i = 1; i < argc; ++i) {
-    if (is_deep_link(argv[i])) links.push_back(sanitize_utf8(argv[i]));
+    if (is_deep_link(argv[i])) links.push_back(replace_invalid_utf8(argv[i]));
   }
   // The first launch has shown its windows while starting; a later one brings them forward.
   if (links.empty() && remote) activate(app);

@@ -116,11 +116,6 @@ class GtkFacilities final : public bridge::Facilities {
   App::Impl& app_;
 };
 
-std::filesystem::path own_program() {
-  CharPtr program(g_file_read_link("/proc/self/exe", nullptr));
-  return program ? std::filesystem::path(program.get()) : std::filesystem::path();
-}
-
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* raw,
                     gpointer data) {
   auto& window = *static_cast<Window*>(data);
@@ -142,7 +137,7 @@ std::unique_ptr<bridge::Facilities> make_facilities(App::Impl& app) {
 bridge::RouterSettings router_settings(const ShellOptions& options) {
   bridge::StartAtLogin start_at_login;
   start_at_login.leaves_desktop_alone = options.leaves_desktop_alone;
-  start_at_login.program = own_program();
+  start_at_login.program = executable_path();
   std::vector<std::string> arguments{start_at_login.program.string()};
   arguments.insert(arguments.end(), options.autostart_arguments.begin(),
                    options.autostart_arguments.end());

@@ -11,7 +11,4 @@ namespace notewell::gtk {
 // Decodes a PNG compiled into the executable; null when it does not decode.
 Object<GdkPixbuf> pixbuf_from_png(std::span<const unsigned char> png);
 
-// The tray image as a StatusNotifierItem pixmap list, a(iiay); null when it does not decode.
-Variant tray_pixmap(std::span<const unsigned char> png);
-
 }  // namespace notewell::gtk

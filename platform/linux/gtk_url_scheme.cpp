@@ -14,9 +14,8 @@ namespace notewell::gtk {
 // something changed, so a normal start touches nothing. An installed program (.deb or bundle)
 // ships its entry and declares nothing here.
 void register_url_scheme(const ShellOptions& options) {
-  CharPtr program(g_file_read_link("/proc/self/exe", nullptr));
-  if (!program) return;
-  const std::filesystem::path executable(program.get());
+  const std::filesystem::path executable = executable_path();
+  if (executable.empty()) return;
   std::optional<std::string> bundle_json;
   if (std::ifstream in(executable.parent_path() / "bundle.json", std::ios::binary); in) {
     bundle_json.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -29,7 +28,7 @@ void register_url_scheme(const ShellOptions& options) {
   const std::filesystem::path file = folder / (options.app_id + ".desktop");
   const std::string mime = "x-scheme-handler/" + options.url_scheme;
   const std::string contents = desktop::entry_text(desktop::scheme_handler_entry(
-      options.product_name, options.app_id, program.get(), options.url_scheme));
+      options.product_name, options.app_id, executable.string(), options.url_scheme));
   std::string existing;
   if (std::ifstream in(file, std::ios::binary); in) {
     existing.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -29,8 +29,8 @@ gboolean drain(gint fd, GIOCondition condition, gpointer) {
 
 }  // namespace
 
-Result<std::string> start_companion(const std::vector<std::string>& argv,
-                                    std::string_view ready_prefix, int timeout_ms) {
+Result<std::string> start_helper_until_ready(const std::vector<std::string>& argv,
+                                             std::string_view ready_prefix, int timeout_ms) {
   std::vector<char*> raw;
   for (const auto& argument : argv) raw.push_back(const_cast<char*>(argument.c_str()));
   raw.push_back(nullptr);
