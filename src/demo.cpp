@@ -1,5 +1,6 @@
 #include "demo.hpp"
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "core/config.hpp"
@@ -15,14 +16,22 @@ constexpr std::string_view site_ready = "notewell-site listening on ";
 // The OAuth application the simulator's providers accept unless told otherwise.
 constexpr std::string_view simulator_client_id = "notewell-site";
 
-// `name` beside this program, in its folder of the build tree, else from PATH.
+// `name` beside this program, in its folder of the build tree, else in a folder of PATH.
 std::string find_program(const std::string& name, const std::string& build_folder) {
   const std::filesystem::path folder = executable_path().parent_path();
-  for (const auto& candidate : {folder / name, folder / ".." / build_folder / name}) {
+  std::vector<std::filesystem::path> candidates{folder / name, folder / ".." / build_folder / name};
+  const char* path = std::getenv("PATH");
+  for (std::string_view rest = path != nullptr ? path : ""; !rest.empty();) {
+    const auto colon = rest.find(':');
+    const std::string_view entry = rest.substr(0, colon);
+    if (!entry.empty()) candidates.push_back(std::filesystem::path(entry) / name);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  for (const auto& candidate : candidates) {
     std::error_code ignored;
     if (std::filesystem::is_regular_file(candidate, ignored)) return candidate.string();
   }
-  return name;
+  return name;  // fails to start, with a message that names it
 }
 
 // The simulator's address layout under the base address of its ready line.
@@ -68,13 +77,33 @@ Status prepare_demo(ShellOptions& options, const std::filesystem::path& simulato
   if (!simulator_base) return simulator_base.error();
   const SimulatorUrls providers{simulator_base.value()};
 
-  // The website, with the simulator as both OAuth providers.
+  // The website, with the simulator as both OAuth providers. Its public address is where it
+  // listens, whatever the app's own environment says.
   const std::string client_id(simulator_client_id);
-  auto site = start_helper_until_ready(
-      {find_program("notewell-site", "site"), "--port", "0", "--quiet", "--github-web-url",
-       providers.github_web(), "--github-api-url", providers.github_api(), "--gitlab-url",
-       providers.gitlab(), "--github-client-id", client_id, "--gitlab-client-id", client_id},
-      site_ready, start_timeout_ms);
+  auto site = start_helper_until_ready({"/usr/bin/env",
+                                        "-u",
+                                        "PUBLIC_SITE_URL",
+                                        "-u",
+                                        "NOTEWELL_RELEASES_DIR",
+                                        "-u",
+                                        "NOTEWELL_UI_DIR",
+                                        find_program("notewell-site", "site"),
+                                        "--host",
+                                        "127.0.0.1",
+                                        "--port",
+                                        "0",
+                                        "--quiet",
+                                        "--github-web-url",
+                                        providers.github_web(),
+                                        "--github-api-url",
+                                        providers.github_api(),
+                                        "--gitlab-url",
+                                        providers.gitlab(),
+                                        "--github-client-id",
+                                        client_id,
+                                        "--gitlab-client-id",
+                                        client_id},
+                                       site_ready, start_timeout_ms);
   if (!site) return site.error();
 
   auto projects = demo_projects(providers);

@@ -78,6 +78,7 @@ describe('the companion website serves the UI and runs the sign-ins', () => {
       await page.getByRole('link', { name: '127.0.0.1 (SaaS)' }).click();
       await dashboard();
 
+      assert.equal(page.url(), `${site.url}/dashboard`);
       const token = await stored('gitlab-access-token');
       assert.ok(token);
       assert.ok(await stored('gitlab-refresh-token'));

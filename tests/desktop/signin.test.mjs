@@ -1,56 +1,14 @@
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { startFakeGithub } from '../browser/lib/fakeGithub.mjs';
 import { launchApp, launchSecondInstance } from './lib/app.mjs';
-import { scratchFolder } from './lib/environment.mjs';
+import { installFakeBrowser } from './lib/fake_browser.mjs';
 import { recordEvents, recordedEvents, waitForEvents } from './lib/page.mjs';
 import { waitFor } from './lib/timing.mjs';
 
 const hook = { timeout: 60_000 };
 const timeout = 30_000;
 const site = 'http://127.0.0.1:9/site';
-
-/**
- * Makes a script the desktop's default web browser: every address the app hands to the
- * system is appended to the returned file instead of opening anything.
- */
-function installFakeBrowser() {
-  const folder = fs.mkdtempSync(path.join(scratchFolder, 'fake-browser-'));
-  const opened = path.join(folder, 'opened.txt');
-  const script = path.join(folder, 'browser.sh');
-  fs.writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
-  const applications = path.join(process.env.XDG_DATA_HOME, 'applications');
-  fs.mkdirSync(applications, { recursive: true });
-  fs.writeFileSync(
-    path.join(applications, 'notewell-e2e-browser.desktop'),
-    [
-      '[Desktop Entry]',
-      'Type=Application',
-      'Name=E2E browser',
-      `Exec=${script} %u`,
-      'MimeType=x-scheme-handler/http;x-scheme-handler/https;',
-      'NoDisplay=true',
-      '',
-    ].join('\n'),
-  );
-  const mimeapps = path.join(process.env.XDG_CONFIG_HOME, 'mimeapps.list');
-  const previous = fs.existsSync(mimeapps) ? fs.readFileSync(mimeapps, 'utf8') : null;
-  fs.writeFileSync(
-    mimeapps,
-    '[Default Applications]\n' +
-      'x-scheme-handler/http=notewell-e2e-browser.desktop\n' +
-      'x-scheme-handler/https=notewell-e2e-browser.desktop\n',
-  );
-  return {
-    opened: () => (fs.existsSync(opened) ? fs.readFileSync(opened, 'utf8').split('\n') : []),
-    remove() {
-      if (previous === null) fs.rmSync(mimeapps, { force: true });
-      else fs.writeFileSync(mimeapps, previous);
-    },
-  };
-}
 
 /** A real click through WebDriver, so the page sees a user gesture. */
 async function click(app, label, selector) {

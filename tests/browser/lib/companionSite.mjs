@@ -19,10 +19,12 @@ export async function startCompanionSite({ sim, ui }) {
   args.push('--github-web-url', sim.config.GITHUB_WEB_URL);
   args.push('--github-api-url', sim.config.GITHUB_API_URL);
   args.push('--gitlab-url', sim.config.GITLAB_DEFAULT_URL);
+  // The site's public address is where it listens, not one a suite set for the app.
+  const { PUBLIC_SITE_URL: _forTheApp, ...inherited } = process.env;
   const child = spawn(program, args, {
     stdio: ['ignore', 'pipe', 'pipe'],
     env: {
-      ...process.env,
+      ...inherited,
       NOTEWELL_GITHUB_CLIENT_ID: 'notewell-site',
       NOTEWELL_GITLAB_CLIENT_ID: 'notewell-site',
       NOTEWELL_COOKIE_KEY: 'browser-suite-cookie-key-0123456789abcdef',
