@@ -11,11 +11,12 @@ struct CredentialKey {
   std::string_view description;
 };
 
-constexpr std::array<CredentialKey, 4> credential_keys{{
+constexpr std::array<CredentialKey, 5> credential_keys{{
     {"github-access-token", "GitHub access token"},
     {"gitlab-access-token", "GitLab access token"},
     {"gitlab-refresh-token", "GitLab refresh token"},
     {"gitlab-pat", "GitLab personal access token"},
+    {"github-pats", "GitHub personal access tokens"},
 }};
 
 const CredentialKey* find_credential(std::string_view key) {

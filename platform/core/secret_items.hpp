@@ -24,8 +24,9 @@ inline constexpr std::string_view store_command = "store_secret";
 // The pages' storage keys that hold credentials; nothing else goes to the secret store.
 bool is_credential_key(std::string_view key);
 
-// A generous bound for a token; anything longer is refused rather than stored.
-inline constexpr std::size_t max_value_bytes = 16 * 1024;
+// A generous bound for a token or a list of them; anything longer is refused rather than
+// stored (the pages then keep it in web storage).
+inline constexpr std::size_t max_value_bytes = 64 * 1024;
 
 using Attributes = std::map<std::string, std::string>;
 

@@ -25,8 +25,8 @@ TEST(SecretItems, AttributesNameTheAppTheProfileAndTheKey) {
 }
 
 TEST(SecretItems, OnlyCredentialKeysAreSecrets) {
-  for (const char* key :
-       {"github-access-token", "gitlab-access-token", "gitlab-refresh-token", "gitlab-pat"}) {
+  for (const char* key : {"github-access-token", "gitlab-access-token", "gitlab-refresh-token",
+                          "gitlab-pat", "github-pats"}) {
     EXPECT_TRUE(is_credential_key(key)) << key;
   }
   for (const char* key : {"settings", "gitlab-url", "github-user", "", "GITLAB-PAT"}) {

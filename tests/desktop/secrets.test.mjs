@@ -4,7 +4,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { startFakeGithub } from '../browser/lib/fakeGithub.mjs';
 import { launchApp, launchSecondInstance } from './lib/app.mjs';
-import { searchSecrets, startKeyring } from './lib/keyring.mjs';
+import { lookupSecret, searchSecrets, startKeyring } from './lib/keyring.mjs';
 import { createProfile } from './lib/profile.mjs';
 import { waitFor } from './lib/timing.mjs';
 
@@ -16,8 +16,13 @@ const pageOf = (app) =>
 const waitForPage = (app, page) =>
   waitFor(async () => (await pageOf(app)) === page, { what: `the ${page} page`, timeout: 20_000 });
 const webStorageValue = (app, key) => app.call('main', (name) => localStorage.getItem(name), key);
-const profileItems = (profile) =>
-  searchSecrets({ application: 'app.notewell', profile: path.join(profile, 'data') });
+const profileAttributes = (profile) => ({
+  application: 'app.notewell',
+  profile: path.join(profile, 'data'),
+});
+const profileItems = (profile) => searchSecrets(profileAttributes(profile));
+const profileSecret = async (profile, key) =>
+  JSON.parse((await lookupSecret({ ...profileAttributes(profile), key })) ?? 'null');
 
 /** Files of the profile whose bytes hold `text`. */
 function filesHolding(profile, text) {
@@ -79,12 +84,7 @@ describe('credentials in the Secret Service', () => {
       });
       const [item] = await profileItems(profile);
       assert.equal(item.label, 'Notewell: GitHub access token');
-      assert.deepEqual(item.attributes, {
-        application: 'app.notewell',
-        profile: path.join(profile, 'data'),
-        key: 'github-access-token',
-      });
-      assert.equal(JSON.parse(item.secret), 'ada-token');
+      assert.equal(await profileSecret(profile, 'github-access-token'), 'ada-token');
       assert.deepEqual(filesHolding(profile, 'ada-token'), []);
       // Another profile sees none of it.
       assert.deepEqual(await profileItems(createProfile()), []);
@@ -94,26 +94,39 @@ describe('credentials in the Secret Service', () => {
     },
   );
 
-  test('a profile with its token in web storage moves it to the keyring', { timeout }, async () => {
-    const profile = createProfile();
-    await withApp(profile, async (app) => {
-      await waitForPage(app, 'login');
-      // The profile as an earlier version left it; the next document moves the token.
-      await app.call('main', () => {
-        localStorage.setItem('github-access-token', JSON.stringify('old-token'));
-        setTimeout(() => location.assign('/dashboard'), 0);
+  test(
+    'a profile with its tokens in web storage moves them to the keyring',
+    { timeout },
+    async () => {
+      const profile = createProfile();
+      const pats = [{ owner: 'acme', token: 'ghp_private' }];
+      await withApp(profile, async (app) => {
+        await waitForPage(app, 'login');
+        // The profile as an earlier version left it; the next document moves the token.
+        await app.call(
+          'main',
+          (settings) => {
+            localStorage.setItem('github-access-token', JSON.stringify('old-token'));
+            localStorage.setItem('settings', JSON.stringify(settings));
+            setTimeout(() => location.assign('/dashboard'), 0);
+          },
+          { theme: 'Dark', pats },
+        );
+        await waitForPage(app, 'dashboard');
+        await waitFor(async () => (await webStorageValue(app, 'github-access-token')) === null, {
+          what: 'the web storage copy to go',
+        });
+        await waitFor(
+          async () => JSON.parse(await webStorageValue(app, 'settings')).pats.length === 0,
+          { what: 'the tokens to leave the settings in web storage' },
+        );
       });
-      await waitForPage(app, 'dashboard');
-      await waitFor(async () => (await webStorageValue(app, 'github-access-token')) === null, {
-        what: 'the web storage copy to go',
-      });
-    });
-    const items = await profileItems(profile);
-    assert.deepEqual(
-      items.map((item) => [item.attributes.key, JSON.parse(item.secret)]),
-      [['github-access-token', 'old-token']],
-    );
-  });
+      assert.equal(await profileSecret(profile, 'github-access-token'), 'old-token');
+      assert.deepEqual(await profileSecret(profile, 'github-pats'), pats);
+      assert.equal((await profileItems(profile)).length, 2);
+      assert.deepEqual(filesHolding(profile, 'ghp_private'), []);
+    },
+  );
 
   test(
     'without a keyring the app signs in on web storage and says so once',

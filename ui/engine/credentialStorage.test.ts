@@ -212,4 +212,53 @@ describe('credentials on the desktop', () => {
     expect(logged).toContain('github-access-token');
     expect(logged).not.toContain('gho_secret_value');
   });
+
+  describe('GitHub personal access tokens in the settings', () => {
+    const pats = [{ owner: 'acme', token: 'ghp_acme' }];
+
+    it('move out of the settings in web storage once the store has them', async () => {
+      const web = installWebStorage({ settings: JSON.stringify({ theme: 'Dark', pats }) });
+      const { store } = installShell({ available: true, secrets: {} });
+      await prepareCredentialStorage();
+      expect(storage.get('settings')).toEqual({ theme: 'Dark', pats });
+
+      await settled();
+      expect(JSON.parse(store.get('github-pats') ?? 'null')).toEqual(pats);
+      expect(JSON.parse(web.get('settings') ?? 'null')).toEqual({ theme: 'Dark', pats: [] });
+      expect(storage.get('settings')).toEqual({ theme: 'Dark', pats });
+    });
+
+    it('stay in the settings in web storage while the store refuses them', async () => {
+      const before = JSON.stringify({ theme: 'Dark', pats });
+      const web = installWebStorage({ settings: before });
+      installShell({ available: true, secrets: {} }, () => true);
+      await prepareCredentialStorage();
+      await settled();
+      expect(web.get('settings')).toBe(before);
+      expect(storage.get('settings')).toEqual({ theme: 'Dark', pats });
+    });
+
+    it('saved with the settings go to the store, and an empty list deletes them there', async () => {
+      const web = installWebStorage({});
+      const { store } = installShell({ available: true, secrets: {} });
+      await prepareCredentialStorage();
+      storage.set('settings', { theme: 'Light', pats });
+      await settled();
+      expect(JSON.parse(web.get('settings') ?? 'null')).toEqual({ theme: 'Light', pats: [] });
+      expect(JSON.parse(store.get('github-pats') ?? 'null')).toEqual(pats);
+      expect(storage.get('settings')).toEqual({ theme: 'Light', pats });
+
+      // The next document reads them back from the store.
+      forgetCredentialStorage();
+      useStorageBackend(webStorageBackend);
+      const next = installShell({ available: true, secrets: Object.fromEntries(store) });
+      await prepareCredentialStorage();
+      expect(storage.get('settings')).toEqual({ theme: 'Light', pats });
+
+      storage.set('settings', { theme: 'Light', pats: [] });
+      await settled();
+      expect(storage.get('settings')).toEqual({ theme: 'Light', pats: [] });
+      expect(next.store.has('github-pats')).toBe(false);
+    });
+  });
 });

@@ -2,6 +2,7 @@
 // everything else stays in web storage. The rest of the UI keeps using `storage` unchanged.
 import { invoke, isDesktop } from './bridge';
 import { sendWithoutWaiting } from './sendWithoutWaiting';
+import { movePatsOutOfSettings, settingsKeys, settingsWithPatsApart } from './settingsPats';
 import { useStorageBackend } from './storage';
 import { secretKeys, splitBackend, type StorageBackend, webStorageBackend } from './storageBackend';
 
@@ -25,6 +26,11 @@ export function readSecretsAnswer(answer: unknown): Map<string, string> | null {
   return texts;
 }
 
+export interface SecretStoreBackend extends StorageBackend {
+  /** Writes like `write`; settles true once the store has confirmed the text. */
+  store(key: string, text: string): Promise<boolean>;
+}
+
 /**
  * Credentials held in memory, read once from the secret store and written through to it in
  * the background. A text the store did not take is kept in `fallback` so it is never lost (the
@@ -34,25 +40,29 @@ export function secretStoreBackend(
   initial: ReadonlyMap<string, string>,
   fallback: StorageBackend,
   send: SendSecret,
-): StorageBackend {
+): SecretStoreBackend {
   const texts = new Map(initial);
+  const store = (key: string, text: string): Promise<boolean> => {
+    texts.set(key, text);
+    return send(key, text).then(
+      () => {
+        fallback.remove(key);
+        return true;
+      },
+      (error: unknown) => {
+        console.error(
+          `storage: the secret store did not take "${key}"; kept in web storage`,
+          error,
+        );
+        fallback.write(key, text);
+        return false;
+      },
+    );
+  };
   return {
+    store,
     read: (key) => texts.get(key) ?? null,
-    write(key, text) {
-      texts.set(key, text);
-      sendWithoutWaiting(
-        send(key, text).then(
-          () => fallback.remove(key),
-          (error: unknown) => {
-            console.error(
-              `storage: the secret store did not take "${key}"; kept in web storage`,
-              error,
-            );
-            fallback.write(key, text);
-          },
-        ),
-      );
-    },
+    write: (key, text) => sendWithoutWaiting(store(key, text)),
     remove(key) {
       texts.delete(key);
       fallback.remove(key);
@@ -108,7 +118,11 @@ async function chooseCredentialStorage(): Promise<void> {
   if (secrets === null) return;
   const store = secretStoreBackend(secrets, webStorageBackend, sendSecret);
   moveCredentials(webStorageBackend, store);
-  useStorageBackend(splitBackend(secretKeys, store, webStorageBackend));
+  movePatsOutOfSettings(webStorageBackend, store);
+  const settings = settingsWithPatsApart(webStorageBackend, store);
+  useStorageBackend(
+    splitBackend(settingsKeys, settings, splitBackend(secretKeys, store, webStorageBackend)),
+  );
 }
 
 let chosen: Promise<void> | undefined;

@@ -40,6 +40,7 @@ export const secretKeys: ReadonlySet<string> = new Set([
   storageKeys.gitlabAccessToken,
   storageKeys.gitlabRefreshToken,
   storageKeys.gitlabPat,
+  storageKeys.githubPats,
 ]);
 
 /** Sends the given keys to one backend and every other key to another. */

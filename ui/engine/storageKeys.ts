@@ -8,6 +8,8 @@ export const storageKeys = {
   githubNotifications: 'github-notifications',
   gitlabNotifications: 'gitlab-notifications',
   githubAccessToken: 'github-access-token',
+  /** On the desktop, the settings' GitHub personal access tokens, kept apart from them. */
+  githubPats: 'github-pats',
   githubUser: 'github-user',
   gitlabAccessToken: 'gitlab-access-token',
   gitlabRefreshToken: 'gitlab-refresh-token',

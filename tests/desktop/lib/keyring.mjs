@@ -12,24 +12,50 @@ import { waitFor } from './timing.mjs';
 
 const run = promisify(execFile);
 
-/** Items found by `secret-tool search --all` for the attributes, each {label, attributes, secret}. */
+/** The items whose attributes include `attributes`, each {label, secret}, in no set order. */
 export async function searchSecrets(attributes) {
   const pairs = Object.entries(attributes).flat();
-  const { stdout, stderr } = await run('secret-tool', ['search', '--all', ...pairs], {
-    timeout: 10_000,
-  });
+  // Each item is a "[/object/path]" line, then "name = value" lines; the attributes go to
+  // standard error, apart from their item, so only the label and the secret are read here.
+  const { stdout } = await run('secret-tool', ['search', '--all', ...pairs], { timeout: 10_000 });
   const items = [];
-  // Each item is a "[/object/path]" line followed by "name = value" lines.
-  for (const line of `${stdout}\n${stderr}`.split('\n')) {
-    if (line.startsWith('[')) items.push({ attributes: {} });
-    const field = /^(\S+) = (.*)$/.exec(line);
-    const item = items.at(-1);
-    if (!field || !item) continue;
-    const [, name, value] = field;
-    if (name.startsWith('attribute.')) item.attributes[name.slice('attribute.'.length)] = value;
-    else item[name] = value;
+  for (const line of stdout.split('\n')) {
+    if (line.startsWith('[')) items.push({});
+    const field = /^(label|secret) = (.*)$/.exec(line);
+    if (field && items.length > 0) items.at(-1)[field[1]] = field[2];
   }
   return items;
+}
+
+/** The secret of the one item with exactly these attribute values, or null. */
+export async function lookupSecret(attributes) {
+  const pairs = Object.entries(attributes).flat();
+  try {
+    const { stdout } = await run('secret-tool', ['lookup', ...pairs], { timeout: 10_000 });
+    return stdout;
+  } catch (error) {
+    if (error.code === 1) return null;
+    throw error;
+  }
+}
+
+async function gdbusCall(destination, objectPath, method, ...args) {
+  const { stdout } = await run(
+    'gdbus',
+    [
+      'call',
+      '--session',
+      '--dest',
+      destination,
+      '--object-path',
+      objectPath,
+      '--method',
+      method,
+      ...args,
+    ],
+    { timeout: 5_000 },
+  );
+  return stdout;
 }
 
 export async function startKeyring() {
@@ -50,25 +76,25 @@ export async function startKeyring() {
   child.stderr.on('data', (chunk) => (output += chunk));
   child.stdin.end('keyring-password');
   try {
-    // Ready once the unlocked login keyring is the default collection.
+    // Ready once it owns the service name (asked without starting a daemon by activation)
+    // and its unlocked login keyring is the default collection.
     await waitFor(
       async () => {
-        const { stdout } = await run(
-          'gdbus',
-          [
-            'call',
-            '--session',
-            '--dest',
-            'org.freedesktop.secrets',
-            '--object-path',
-            '/org/freedesktop/secrets',
-            '--method',
-            'org.freedesktop.Secret.Service.ReadAlias',
-            'default',
-          ],
-          { timeout: 5_000 },
+        if (child.exitCode !== null) throw new Error('gnome-keyring-daemon ended');
+        const owner = await gdbusCall(
+          'org.freedesktop.DBus',
+          '/org/freedesktop/DBus',
+          'org.freedesktop.DBus.GetConnectionUnixProcessID',
+          'org.freedesktop.secrets',
         );
-        return !stdout.includes("'/'");
+        if (!owner.includes(`(uint32 ${child.pid},)`)) return false;
+        const alias = await gdbusCall(
+          'org.freedesktop.secrets',
+          '/org/freedesktop/secrets',
+          'org.freedesktop.Secret.Service.ReadAlias',
+          'default',
+        );
+        return !alias.includes("'/'");
       },
       { what: 'the keyring to answer', timeout: 15_000 },
     );
