@@ -98,18 +98,30 @@ ProgressDialog::ProgressDialog(App::Impl& app, const std::string& title)
     : title_(title), scripted_(script(app).has_value()) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
+  // A dialog to the window manager (no minimise or maximise) and modal, so no second update
+  // can be started from the page while this one runs.
+  gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window_), TRUE);
   gtk_window_set_default_size(GTK_WINDOW(window_), 360, -1);
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
   gtk_window_set_deletable(GTK_WINDOW(window_), FALSE);
   if (GtkWindow* parent = parent_window(app)) {
     gtk_window_set_transient_for(GTK_WINDOW(window_), parent);
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER_ON_PARENT);
+  } else {
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
   }
+  label_ = gtk_label_new(progress_text);
+  gtk_label_set_xalign(GTK_LABEL(label_), 0);
   bar_ = gtk_progress_bar_new();
+  // No text of its own: the bar shows the percentage.
   gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar_), TRUE);
-  gtk_progress_bar_set_text(GTK_PROGRESS_BAR(bar_), progress_text);
-  gtk_container_set_border_width(GTK_CONTAINER(window_), 16);
-  gtk_container_add(GTK_CONTAINER(window_), bar_);
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 10);
+  gtk_box_pack_start(GTK_BOX(box), label_, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box), bar_, FALSE, FALSE, 0);
+  gtk_container_set_border_width(GTK_CONTAINER(window_), 18);
+  gtk_container_add(GTK_CONTAINER(window_), box);
   gtk_widget_show_all(window_);
 }
 
@@ -125,6 +137,8 @@ void ProgressDialog::set_fraction(double fraction) {
     fraction = fraction > 1 ? 1 : fraction;
     if (fraction > furthest_) furthest_ = fraction;
     gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar_), fraction);
+    // Verifying and unpacking follow the download.
+    if (fraction >= 1) gtk_label_set_text(GTK_LABEL(label_), "Installing the update…");
   }
 }
 

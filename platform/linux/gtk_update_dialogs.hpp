@@ -27,6 +27,7 @@ class ProgressDialog {
 
  private:
   GtkWidget* window_ = nullptr;
+  GtkWidget* label_ = nullptr;
   GtkWidget* bar_ = nullptr;
   std::string title_;
   double furthest_ = 0;
