@@ -11,13 +11,21 @@ namespace notewell::sim {
 namespace {
 
 template <typename Number>
-bool parse_number(std::string_view text, Number low, Number high, Number& out) {
+std::optional<Number> parse_number(std::string_view text, Number low, Number high) {
   Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
-  if (value < low || value > high) return false;
-  out = value;
-  return true;
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+  if (value < low || value > high) return {};
+  return value;
+}
+
+template <typename Number>
+Status set_number(std::string_view text, Number low, Number high, Number& target,
+                  std::string_view refusal) {
+  const std::optional<Number> value = parse_number(text, low, high);
+  if (!value) return Error{std::string(refusal)};
+  target = *value;
+  return ok_status();
 }
 
 // Tokens travel in HTTP headers: printable ASCII without spaces.
@@ -63,7 +71,7 @@ Options:
 )";
 }
 
-CliParseResult parse_cli(std::span<const std::string_view> arguments) {
+Result<CliOptions> parse_cli(std::span<const std::string_view> arguments) {
   CliOptions options;
   options.github_token = demo::kGithubToken;
   options.github_pat = demo::kGithubPat;
@@ -71,12 +79,12 @@ CliParseResult parse_cli(std::span<const std::string_view> arguments) {
   options.gitlab_refresh_token = demo::kGitlabRefreshToken;
   options.gitlab_pat = demo::kGitlabPat;
 
-  using Setter = std::function<std::string(std::string_view)>;
+  using Setter = std::function<Status(std::string_view)>;
   const auto token_setter = [](std::string& target) -> Setter {
-    return [&target](std::string_view value) -> std::string {
-      if (!valid_token(value)) return "tokens are printable ASCII without spaces";
+    return [&target](std::string_view value) -> Status {
+      if (!valid_token(value)) return Error{"tokens are printable ASCII without spaces"};
       target = value;
-      return {};
+      return ok_status();
     };
   };
   struct Flag {
@@ -86,40 +94,37 @@ CliParseResult parse_cli(std::span<const std::string_view> arguments) {
   };
   const std::vector<Flag> flags = {
       {"host",
-       [&](std::string_view value) -> std::string {
+       [&](std::string_view value) -> Status {
          if (!is_loopback_host(value)) {
-           return "refusing --host " + std::string(value) + ": only 127.0.0.1 and ::1 are allowed";
+           return Error{"refusing --host " + std::string(value) +
+                        ": only 127.0.0.1 and ::1 are allowed"};
          }
          options.host = value;
-         return {};
+         return ok_status();
        }},
       {"port",
-       [&](std::string_view value) -> std::string {
-         return parse_number(value, 0, 65535, options.port) ? "" : "--port takes 0..65535";
+       [&](std::string_view value) {
+         return set_number(value, 0, 65535, options.port, "--port takes 0..65535");
        }},
       {"seed",
-       [&](std::string_view value) -> std::string {
-         return parse_number<std::uint64_t>(value, 0, UINT64_MAX, options.seed)
-                    ? ""
-                    : "--seed takes a non-negative integer";
+       [&](std::string_view value) {
+         return set_number<std::uint64_t>(value, 0, UINT64_MAX, options.seed,
+                                          "--seed takes a non-negative integer");
        }},
       {"tick-seconds",
-       [&](std::string_view value) -> std::string {
-         return parse_number(value, 0, 86400, options.tick_seconds)
-                    ? ""
-                    : "--tick-seconds takes 0..86400";
+       [&](std::string_view value) {
+         return set_number(value, 0, 86400, options.tick_seconds, "--tick-seconds takes 0..86400");
        }},
       {"latency-ms",
-       [&](std::string_view value) -> std::string {
-         return parse_number(value, 0L, 60000L, options.latency_ms) ? ""
-                                                                    : "--latency-ms takes 0..60000";
+       [&](std::string_view value) {
+         return set_number(value, 0L, 60000L, options.latency_ms, "--latency-ms takes 0..60000");
        }},
       {"faults",
-       [&](std::string_view value) -> std::string {
-         FaultParseResult parsed = parse_fault_spec(value);
-         if (!parsed.plan) return "--faults: " + parsed.error;
-         options.faults = std::move(*parsed.plan);
-         return {};
+       [&](std::string_view value) -> Status {
+         Result<FaultPlan> parsed = parse_fault_spec(value);
+         if (!parsed) return Error{"--faults: " + parsed.error().message};
+         options.faults = std::move(parsed).value();
+         return ok_status();
        }},
       {"github-token", token_setter(options.github_token)},
       {"github-pat", token_setter(options.github_pat)},
@@ -129,22 +134,22 @@ CliParseResult parse_cli(std::span<const std::string_view> arguments) {
       {"oauth-client-id", token_setter(options.oauth_client_id)},
       {"oauth-client-secret", token_setter(options.oauth_client_secret)},
       {"ui-url",
-       [&](std::string_view value) -> std::string {
+       [&](std::string_view value) -> Status {
          if (!value.starts_with("http://") && !value.starts_with("https://")) {
-           return "--ui-url takes an http(s) URL";
+           return Error{"--ui-url takes an http(s) URL"};
          }
          options.ui_url = value;
          while (options.ui_url.ends_with('/')) options.ui_url.pop_back();
-         return {};
+         return ok_status();
        }},
       {"public-url",
-       [&](std::string_view value) -> std::string {
+       [&](std::string_view value) -> Status {
          if (!value.starts_with("http://") && !value.starts_with("https://")) {
-           return "--public-url takes an http(s) URL";
+           return Error{"--public-url takes an http(s) URL"};
          }
          options.public_url = value;
          while (options.public_url.ends_with('/')) options.public_url.pop_back();
-         return {};
+         return ok_status();
        }},
       {"private-repo-needs-pat", {}, &options.private_repo_needs_pat},
       {"quiet", {}, &options.quiet},
@@ -154,8 +159,7 @@ CliParseResult parse_cli(std::span<const std::string_view> arguments) {
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
-    if (!argument.starts_with("--"))
-      return {std::nullopt, "unexpected argument: " + std::string(argument)};
+    if (!argument.starts_with("--")) return Error{"unexpected argument: " + std::string(argument)};
     argument.remove_prefix(2);
     std::optional<std::string_view> inline_value;
     if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
@@ -166,9 +170,9 @@ CliParseResult parse_cli(std::span<const std::string_view> arguments) {
     for (const auto& candidate : flags) {
       if (candidate.name == argument) flag = &candidate;
     }
-    if (flag == nullptr) return {std::nullopt, "unknown option: --" + std::string(argument)};
+    if (flag == nullptr) return Error{"unknown option: --" + std::string(argument)};
     if (!flag->set) {
-      if (inline_value) return {std::nullopt, "--" + std::string(argument) + " takes no value"};
+      if (inline_value) return Error{"--" + std::string(argument) + " takes no value"};
       *flag->on = true;
       continue;
     }
@@ -178,11 +182,11 @@ CliParseResult parse_cli(std::span<const std::string_view> arguments) {
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      return {std::nullopt, "--" + std::string(argument) + " needs a value"};
+      return Error{"--" + std::string(argument) + " needs a value"};
     }
-    if (std::string error = flag->set(value); !error.empty()) return {std::nullopt, error};
+    if (Status set = flag->set(value); !set) return set.error();
   }
-  return {options, {}};
+  return options;
 }
 
 }  // namespace notewell::sim

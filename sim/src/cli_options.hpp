@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "control/faults.hpp"
+#include "core/result.hpp"
 
 namespace notewell::sim {
 
@@ -32,13 +33,8 @@ struct CliOptions {
   bool version = false;
 };
 
-struct CliParseResult {
-  std::optional<CliOptions> options;
-  std::string error;
-};
-
 // Flags as "--name value" or "--name=value"; the demo tokens are the defaults.
-CliParseResult parse_cli(std::span<const std::string_view> arguments);
+Result<CliOptions> parse_cli(std::span<const std::string_view> arguments);
 std::string usage_text();
 
 }  // namespace notewell::sim

@@ -61,12 +61,12 @@ class TickTimer {
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  const CliParseResult parsed = parse_cli(arguments);
-  if (!parsed.options) {
-    std::cerr << "notewell-sim: " << parsed.error << "\n\n" << usage_text();
+  const notewell::Result<CliOptions> parsed = parse_cli(arguments);
+  if (!parsed) {
+    std::cerr << "notewell-sim: " << parsed.error().message << "\n\n" << usage_text();
     return 2;
   }
-  const CliOptions& options = *parsed.options;
+  const CliOptions& options = parsed.value();
   if (options.help) {
     std::cout << usage_text();
     return 0;
@@ -84,9 +84,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   SimServer server(options.quiet ? nullptr : &std::cerr);
-  std::string error;
-  if (!server.bind(options.host, options.port, error)) {
-    std::cerr << "notewell-sim: " << error << "\n";
+  if (const notewell::Status bound = server.bind(options.host, options.port); !bound) {
+    std::cerr << "notewell-sim: " << bound.error().message << "\n";
     return 1;
   }
 

@@ -151,30 +151,22 @@ void SimServer::respond(const httplib::Request& request, std::string body,
   }
 }
 
-bool SimServer::bind(const std::string& host, int port, std::string& error) {
+Status SimServer::bind(const std::string& host, int port) {
   if (!is_loopback_host(host)) {
-    error = "refusing to listen on " + host + ": only 127.0.0.1 and ::1 are allowed";
-    return false;
+    return Error{"refusing to listen on " + host + ": only 127.0.0.1 and ::1 are allowed"};
   }
-  if (port < 0 || port > 65535) {
-    error = "port must be 0..65535";
-    return false;
-  }
+  if (port < 0 || port > 65535) return Error{"port must be 0..65535"};
   host_ = host;
   if (port == 0) {
     port_ = server_->bind_to_any_port(host);
-    if (port_ <= 0) {
-      error = "could not bind a free port on " + host;
-      return false;
-    }
+    if (port_ <= 0) return Error{"could not bind a free port on " + host};
   } else if (!server_->bind_to_port(host, port)) {
-    error = "could not bind " + host + ":" + std::to_string(port);
-    return false;
+    return Error{"could not bind " + host + ":" + std::to_string(port)};
   } else {
     port_ = port;
   }
   server_->widen_backlog();
-  return true;
+  return ok_status();
 }
 
 std::string SimServer::base_url() const {

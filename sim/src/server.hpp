@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/result.hpp"
 #include "delay_gate.hpp"
 #include "http/message.hpp"
 
@@ -44,7 +45,7 @@ class SimServer {
   SimServer& operator=(const SimServer&) = delete;
 
   // Binds host:port (port 0 picks a free one); false with a message when that fails.
-  bool bind(const std::string& host, int port, std::string& error);
+  Status bind(const std::string& host, int port);
   int port() const { return port_; }
   std::string base_url() const;
   void set_handler(Handler handler);

@@ -9,17 +9,17 @@
 namespace notewell::sim {
 namespace {
 
-CliParseResult parse(std::vector<std::string_view> arguments) { return parse_cli(arguments); }
+Result<CliOptions> parse(std::vector<std::string_view> arguments) { return parse_cli(arguments); }
 
 TEST(CliOptions, DefaultsAreTheDemoAccount) {
   const auto result = parse({});
-  ASSERT_TRUE(result.options);
-  EXPECT_EQ(result.options->host, "127.0.0.1");
-  EXPECT_EQ(result.options->port, 0);
-  EXPECT_EQ(result.options->tick_seconds, 60);
-  EXPECT_EQ(result.options->github_token, demo::kGithubToken);
-  EXPECT_EQ(result.options->gitlab_token, demo::kGitlabAccessToken);
-  EXPECT_EQ(result.options->gitlab_refresh_token, demo::kGitlabRefreshToken);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result.value().host, "127.0.0.1");
+  EXPECT_EQ(result.value().port, 0);
+  EXPECT_EQ(result.value().tick_seconds, 60);
+  EXPECT_EQ(result.value().github_token, demo::kGithubToken);
+  EXPECT_EQ(result.value().gitlab_token, demo::kGitlabAccessToken);
+  EXPECT_EQ(result.value().gitlab_refresh_token, demo::kGitlabRefreshToken);
 }
 
 TEST(CliOptions, ReadsBothFlagForms) {
@@ -27,8 +27,8 @@ TEST(CliOptions, ReadsBothFlagForms) {
       {"--port", "8123", "--seed=99", "--tick-seconds", "0", "--latency-ms=250", "--faults",
        "status=503:0.5", "--github-token", "gho_other", "--host", "::1", "--private-repo-needs-pat",
        "--ui-url", "http://localhost:5173/", "--quiet", "--public-url=https://127.0.0.1:8443/"});
-  ASSERT_TRUE(result.options) << result.error;
-  const CliOptions& options = *result.options;
+  ASSERT_TRUE(result) << result.error().message;
+  const CliOptions& options = result.value();
   EXPECT_EQ(options.port, 8123);
   EXPECT_EQ(options.seed, 99u);
   EXPECT_EQ(options.tick_seconds, 0);
@@ -53,14 +53,14 @@ TEST(CliOptions, RejectsWhatItCannotHonour) {
   };
   for (const auto& arguments : cases) {
     const auto result = parse(arguments);
-    EXPECT_FALSE(result.options) << arguments.front();
-    EXPECT_FALSE(result.error.empty());
+    ASSERT_FALSE(result) << arguments.front();
+    EXPECT_FALSE(result.error().message.empty());
   }
 }
 
 TEST(CliOptions, HelpAndVersion) {
-  EXPECT_TRUE(parse({"--help"}).options->help);
-  EXPECT_TRUE(parse({"--version"}).options->version);
+  EXPECT_TRUE(parse({"--help"}).value().help);
+  EXPECT_TRUE(parse({"--version"}).value().version);
   EXPECT_NE(usage_text().find("--tick-seconds"), std::string::npos);
 }
 

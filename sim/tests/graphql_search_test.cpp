@@ -20,12 +20,12 @@ std::string app_query(const std::string& search_text) {
 TEST(GraphqlSearch, ReadsTheAppsDiscussionSearch) {
   const auto parsed = parse_discussion_search(
       app_query("Roadmap in:title repo:acme-labs/rocket-engine updated:>2024-05-01T06:30:00.000Z"));
-  ASSERT_TRUE(parsed.request) << parsed.error;
-  EXPECT_EQ(parsed.request->search_text,
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  EXPECT_EQ(parsed.value().search_text,
             "Roadmap in:title repo:acme-labs/rocket-engine updated:>2024-05-01T06:30:00.000Z");
-  EXPECT_EQ(parsed.request->first, 10);
-  EXPECT_EQ(parsed.request->comments_last, 100);
-  EXPECT_EQ(parsed.request->replies_last, 1);
+  EXPECT_EQ(parsed.value().first, 10);
+  EXPECT_EQ(parsed.value().comments_last, 100);
+  EXPECT_EQ(parsed.value().replies_last, 1);
 }
 
 TEST(GraphqlSearch, ArgumentVariantsAndRejections) {
@@ -54,11 +54,11 @@ TEST(GraphqlSearch, ArgumentVariantsAndRejections) {
   for (const auto& c : cases) {
     const auto parsed = parse_discussion_search(c.document);
     if (c.search_text) {
-      ASSERT_TRUE(parsed.request) << c.document << ": " << parsed.error;
-      EXPECT_EQ(parsed.request->search_text, *c.search_text);
+      ASSERT_TRUE(parsed) << c.document << ": " << parsed.error().message;
+      EXPECT_EQ(parsed.value().search_text, *c.search_text);
     } else {
-      EXPECT_FALSE(parsed.request) << c.document;
-      EXPECT_FALSE(parsed.error.empty());
+      ASSERT_FALSE(parsed) << c.document;
+      EXPECT_FALSE(parsed.error().message.empty());
     }
   }
 }
@@ -116,12 +116,12 @@ TEST(GraphqlSearch, FuzzedDocumentsAreHandled) {
     const auto count = rng.below(30);
     for (std::uint64_t j = 0; j < count; ++j) document += pieces[rng.below(std::size(pieces))];
     const auto parsed = parse_discussion_search(document);
-    if (parsed.request) (void)parse_search_terms(parsed.request->search_text);
+    if (parsed) (void)parse_search_terms(parsed.value().search_text);
   }
   // Deep nesting is refused rather than followed.
   std::string deep = "{search(query: \"x\", type: DISCUSSION, f: ";
   deep += std::string(100000, '[');
-  EXPECT_FALSE(parse_discussion_search(deep).request);
+  EXPECT_FALSE(parse_discussion_search(deep));
 }
 
 }  // namespace

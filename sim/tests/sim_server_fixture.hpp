@@ -42,8 +42,8 @@ class SimServerTest : public ::testing::Test {
     configure(config);
 
     server_ = std::make_unique<SimServer>(nullptr, limits());
-    std::string error;
-    ASSERT_TRUE(server_->bind("127.0.0.1", 0, error)) << error;
+    const Status bound = server_->bind("127.0.0.1", 0);
+    ASSERT_TRUE(bound) << bound.error().message;
     config.base_url = server_->base_url();
     simulator_ = std::make_unique<Simulator>(std::move(config));
     server_->set_handler([this](const SimRequest& request) { return simulator_->handle(request); });

@@ -75,10 +75,9 @@ SimResponse get_latency(RequestContext& context) {
 SimResponse set_latency(RequestContext& context) {
   const auto body = body_json(context.request);
   if (!body) return bad_request("body must be JSON");
-  std::string error;
-  LatencyConfig config;
-  if (!LatencyConfig::from_json(*body, config, error)) return bad_request(error);
-  context.state.latency = std::move(config);
+  Result<LatencyConfig> config = LatencyConfig::from_json(*body);
+  if (!config) return bad_request(config.error().message);
+  context.state.latency = std::move(config).value();
   return json_response(200, context.state.latency.to_json());
 }
 
@@ -114,9 +113,9 @@ SimResponse set_faults(RequestContext& context) {
     }
     text = (*body)["plan"].get<std::string>();
   }
-  const FaultParseResult parsed = parse_fault_spec(text);
-  if (!parsed.plan) return bad_request(parsed.error);
-  context.state.faults = *parsed.plan;
+  Result<FaultPlan> parsed = parse_fault_spec(text);
+  if (!parsed) return bad_request(parsed.error().message);
+  context.state.faults = std::move(parsed).value();
   return json_response(200, faults_json(context.state.faults));
 }
 

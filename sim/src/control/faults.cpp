@@ -60,7 +60,7 @@ constexpr std::array<KindName, 5> kinds = {{
     {FaultKind::rate_limit, "ratelimit", false},
 }};
 
-FaultParseResult fail(std::string message) { return {std::nullopt, std::move(message)}; }
+Error fail(std::string message) { return {std::move(message)}; }
 
 }  // namespace
 
@@ -71,10 +71,10 @@ std::string_view fault_kind_name(FaultKind kind) {
   return "status";
 }
 
-FaultParseResult parse_fault_spec(std::string_view text) {
+Result<FaultPlan> parse_fault_spec(std::string_view text) {
   FaultPlan plan;
   plan.text = std::string(trim(text));
-  if (plan.text.empty()) return {plan, {}};
+  if (plan.text.empty()) return plan;
   std::string_view rest = plan.text;
   while (true) {
     const std::size_t comma = rest.find(',');
@@ -128,7 +128,7 @@ FaultParseResult parse_fault_spec(std::string_view text) {
     if (comma == std::string_view::npos) break;
     rest = rest.substr(comma + 1);
   }
-  return {plan, {}};
+  return plan;
 }
 
 FaultDecision decide_faults(const FaultPlan& plan, std::string_view path, Prng& rng) {

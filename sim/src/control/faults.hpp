@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.hpp"
 #include "prng.hpp"
 
 namespace notewell::sim {
@@ -25,13 +26,8 @@ struct FaultPlan {
   std::string text;  // as given, for reporting back
 };
 
-struct FaultParseResult {
-  std::optional<FaultPlan> plan;
-  std::string error;
-};
-
 // Rules are separated by ","; an empty or blank text gives no rules.
-FaultParseResult parse_fault_spec(std::string_view text);
+Result<FaultPlan> parse_fault_spec(std::string_view text);
 
 struct FaultDecision {
   long delay_ms = 0;

@@ -22,35 +22,25 @@ nlohmann::ordered_json LatencyConfig::to_json() const {
   return {{"fixed_ms", fixed_ms}, {"routes", routes}};
 }
 
-bool LatencyConfig::from_json(const nlohmann::json& document, LatencyConfig& out,
-                              std::string& error) {
-  if (!document.is_object()) {
-    error = "expected an object with fixed_ms and routes";
-    return false;
-  }
+Result<LatencyConfig> LatencyConfig::from_json(const nlohmann::json& document) {
+  if (!document.is_object()) return Error{"expected an object with fixed_ms and routes"};
   LatencyConfig config;
   if (const auto fixed = document.find("fixed_ms"); fixed != document.end()) {
-    if (!valid_ms(*fixed)) {
-      error = "fixed_ms must be an integer from 0 to 60000";
-      return false;
-    }
+    if (!valid_ms(*fixed)) return Error{"fixed_ms must be an integer from 0 to 60000"};
     config.fixed_ms = fixed->get<long>();
   }
   if (const auto routes = document.find("routes"); routes != document.end()) {
     if (!routes->is_object()) {
-      error = "routes must be an object of route name to milliseconds";
-      return false;
+      return Error{"routes must be an object of route name to milliseconds"};
     }
     for (const auto& [route, ms] : routes->items()) {
       if (!valid_ms(ms)) {
-        error = "latency of " + route + " must be an integer from 0 to 60000";
-        return false;
+        return Error{"latency of " + route + " must be an integer from 0 to 60000"};
       }
       config.by_route[route] = ms.get<long>();
     }
   }
-  out = std::move(config);
-  return true;
+  return config;
 }
 
 }  // namespace notewell::sim

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/result.hpp"
+
 namespace notewell::sim {
 
 // Added response time: one value for every request, or a value of its own for a route
@@ -15,9 +17,9 @@ struct LatencyConfig {
 
   long for_route(const std::string& route) const;
   nlohmann::ordered_json to_json() const;
-  // {"fixed_ms": 100, "routes": {"GET /notifications": 800}}; false with a message when the
-  // document does not have that shape or a value is out of 0..60000.
-  static bool from_json(const nlohmann::json& document, LatencyConfig& out, std::string& error);
+  // {"fixed_ms": 100, "routes": {"GET /notifications": 800}}; an error when the document does
+  // not have that shape or a value is out of 0..60000.
+  static Result<LatencyConfig> from_json(const nlohmann::json& document);
 };
 
 }  // namespace notewell::sim

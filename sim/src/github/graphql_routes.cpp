@@ -77,10 +77,11 @@ SimResponse graphql(RequestContext& context) {
               Json::array({Json{
                   {"message", "A query attribute must be specified and must be a string."}}})}});
   }
-  const GraphqlParseResult parsed = parse_discussion_search(query->get<std::string>());
-  if (!parsed.request) return graphql_errors(parsed.error);
-  const auto terms = parse_search_terms(parsed.request->search_text);
-  if (!terms) return graphql_errors("Invalid search query: " + parsed.request->search_text);
+  const Result<DiscussionSearchRequest> parsed = parse_discussion_search(query->get<std::string>());
+  if (!parsed) return graphql_errors(parsed.error().message);
+  const DiscussionSearchRequest& request = parsed.value();
+  const auto terms = parse_search_terms(request.search_text);
+  if (!terms) return graphql_errors("Invalid search query: " + request.search_text);
 
   const GithubWorld& github = context.state.world.github;
   struct Hit {
@@ -108,10 +109,9 @@ SimResponse graphql(RequestContext& context) {
     return a.discussion->updated_at > b.discussion->updated_at;
   });
   Json edges = Json::array();
-  for (std::size_t i = 0; i < hits.size() && i < static_cast<std::size_t>(parsed.request->first);
-       ++i) {
-    edges.push_back(Json{
-        {"node", discussion_json(context, hits[i].repo, *hits[i].discussion, *parsed.request)}});
+  for (std::size_t i = 0; i < hits.size() && i < static_cast<std::size_t>(request.first); ++i) {
+    edges.push_back(
+        Json{{"node", discussion_json(context, hits[i].repo, *hits[i].discussion, request)}});
   }
   return json_response(200, Json{{"data", Json{{"search", Json{{"edges", edges}}}}}});
 }

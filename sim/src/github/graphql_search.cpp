@@ -58,13 +58,10 @@ class Lexer {
     return value;
   }
   // A "..." string with GraphQL's escapes; block strings are not needed here.
-  std::optional<std::string> string_value(std::string& error) {
+  Result<std::string> string_value() {
     skip_ignored();
-    if (pos_ >= text_.size() || text_[pos_] != '"') return std::nullopt;
-    if (text_.substr(pos_, 3) == "\"\"\"") {
-      error = "block strings are not supported";
-      return std::nullopt;
-    }
+    if (pos_ >= text_.size() || text_[pos_] != '"') return Error{"expected a string literal"};
+    if (text_.substr(pos_, 3) == "\"\"\"") return Error{"block strings are not supported"};
     ++pos_;
     std::string out;
     while (pos_ < text_.size()) {
@@ -103,16 +100,12 @@ class Lexer {
           out.push_back('\t');
           break;
         case 'u': {
-          if (pos_ + 4 > text_.size()) {
-            error = "bad unicode escape";
-            return std::nullopt;
-          }
+          if (pos_ + 4 > text_.size()) return Error{"bad unicode escape"};
           unsigned code = 0;
           const auto [end, fail] =
               std::from_chars(text_.data() + pos_, text_.data() + pos_ + 4, code, 16);
           if (fail != std::errc() || end != text_.data() + pos_ + 4) {
-            error = "bad unicode escape";
-            return std::nullopt;
+            return Error{"bad unicode escape"};
           }
           pos_ += 4;
           // UTF-8 for the basic plane; surrogates are kept as the replacement character.
@@ -130,36 +123,35 @@ class Lexer {
           break;
         }
         default:
-          error = "bad escape sequence";
-          return std::nullopt;
+          return Error{"bad escape sequence"};
       }
     }
-    if (error.empty()) error = "unterminated string";
-    return std::nullopt;
+    return Error{"unterminated string"};
   }
   // Skips one argument value we do not read: a name, number, string, variable, list or object.
-  bool skip_value(std::string& error, int depth = 0) {
+  Status skip_value(int depth = 0) {
+    const Error malformed{"malformed argument value"};
     skip_ignored();
-    if (depth > max_nesting) {
-      error = "values nested too deeply";
-      return false;
-    }
-    if (pos_ >= text_.size()) return false;
+    if (depth > max_nesting) return Error{"values nested too deeply"};
+    if (pos_ >= text_.size()) return malformed;
     const char c = text_[pos_];
-    if (c == '"') return string_value(error).has_value();
+    if (c == '"') {
+      const Result<std::string> text = string_value();
+      if (!text) return text.error();
+      return ok_status();
+    }
     if (c == '$') {
       ++pos_;
-      return name().has_value();
+      return name() ? ok_status() : malformed;
     }
     if (c == '[' || c == '{') {
       const char close = c == '[' ? ']' : '}';
       ++pos_;
       while (!take(close)) {
-        if (c == '{' && !name()) return false;
-        if (c == '{' && !take(':')) return false;
-        if (!skip_value(error, depth + 1)) return false;
+        if (c == '{' && (!name() || !take(':'))) return malformed;
+        if (Status skipped = skip_value(depth + 1); !skipped) return skipped;
       }
-      return true;
+      return ok_status();
     }
     if (c == '-' || std::isdigit(static_cast<unsigned char>(c)) != 0) {
       ++pos_;
@@ -167,9 +159,9 @@ class Lexer {
              (std::isdigit(static_cast<unsigned char>(text_[pos_])) != 0 || text_[pos_] == '.')) {
         ++pos_;
       }
-      return true;
+      return ok_status();
     }
-    return name().has_value();
+    return name() ? ok_status() : malformed;
   }
   std::size_t position() const { return pos_; }
   void seek(std::size_t pos) { pos_ = pos; }
@@ -204,12 +196,11 @@ std::optional<int> last_argument(std::string_view document, std::string_view fie
   if (!arguments) return std::nullopt;
   Lexer lexer(document);
   lexer.seek(*arguments);
-  std::string error;
   while (!lexer.take(')')) {
     const auto name = lexer.name();
     if (!name || !lexer.take(':')) return std::nullopt;
     if (*name == "last") return lexer.integer();
-    if (!lexer.skip_value(error)) return std::nullopt;
+    if (!lexer.skip_value()) return std::nullopt;
   }
   return std::nullopt;
 }
@@ -237,42 +228,39 @@ std::string normalise(std::string_view text) {
 
 }  // namespace
 
-GraphqlParseResult parse_discussion_search(std::string_view document) {
+Result<DiscussionSearchRequest> parse_discussion_search(std::string_view document) {
   const auto arguments = find_field_arguments(document, "search", 0);
-  if (!arguments) return {std::nullopt, "the simulator answers discussion searches only"};
+  if (!arguments) return Error{"the simulator answers discussion searches only"};
   Lexer lexer(document);
   lexer.seek(*arguments);
   DiscussionSearchRequest request;
   bool has_query = false;
   bool is_discussion = false;
-  std::string error;
   while (!lexer.take(')')) {
-    if (lexer.at_end()) return {std::nullopt, "unterminated argument list"};
+    if (lexer.at_end()) return Error{"unterminated argument list"};
     const auto name = lexer.name();
-    if (!name || !lexer.take(':')) return {std::nullopt, "malformed argument list"};
+    if (!name || !lexer.take(':')) return Error{"malformed argument list"};
     if (*name == "query") {
-      const auto text = lexer.string_value(error);
-      if (!text) {
-        return {std::nullopt, error.empty() ? "query must be a string literal" : error};
-      }
-      request.search_text = *text;
+      Result<std::string> text = lexer.string_value();
+      if (!text) return Error{"query: " + text.error().message};
+      request.search_text = std::move(text).value();
       has_query = true;
     } else if (*name == "type") {
       const auto value = lexer.name();
-      if (!value) return {std::nullopt, "type must be an enum value"};
+      if (!value) return Error{"type must be an enum value"};
       is_discussion = *value == "DISCUSSION";
     } else if (*name == "first") {
       const auto value = lexer.integer();
       if (!value || *value < 1 || *value > 100) {
-        return {std::nullopt, "first must be between 1 and 100"};
+        return Error{"first must be between 1 and 100"};
       }
       request.first = *value;
-    } else if (!lexer.skip_value(error)) {
-      return {std::nullopt, error.empty() ? "malformed argument value" : error};
+    } else if (Status skipped = lexer.skip_value(); !skipped) {
+      return skipped.error();
     }
   }
-  if (!has_query) return {std::nullopt, "search needs a query argument"};
-  if (!is_discussion) return {std::nullopt, "the simulator answers discussion searches only"};
+  if (!has_query) return Error{"search needs a query argument"};
+  if (!is_discussion) return Error{"the simulator answers discussion searches only"};
   const std::size_t after = lexer.position();
   if (const auto last = last_argument(document, "comments", after)) {
     request.comments_last = std::clamp(*last, 0, 100);
@@ -280,7 +268,7 @@ GraphqlParseResult parse_discussion_search(std::string_view document) {
   if (const auto last = last_argument(document, "replies", after)) {
     request.replies_last = std::clamp(*last, 0, 100);
   }
-  return {request, {}};
+  return request;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.hpp"
 #include "time_format.hpp"
 
 namespace notewell::sim {
@@ -19,12 +20,8 @@ struct DiscussionSearchRequest {
   int replies_last = 1;
 };
 
-struct GraphqlParseResult {
-  std::optional<DiscussionSearchRequest> request;
-  std::string error;  // why the document is not such a search
-};
-
-GraphqlParseResult parse_discussion_search(std::string_view document);
+// The error says why the document is not such a search.
+Result<DiscussionSearchRequest> parse_discussion_search(std::string_view document);
 
 // GitHub search text: free words plus qualifiers (in:title, repo:owner/name,
 // updated:>TIME, updated:>=TIME, updated:<TIME, updated:<=TIME); "quoted phrases" (with \" and
