@@ -22,29 +22,23 @@ std::string to_script_json(const nlohmann::json& value) {
 // Answers are built in the JavaScript context the request came from, possibly later (from a
 // background task), so both are kept alive until then.
 struct PendingReply {
-  PendingReply(WebKitScriptMessageReply* raw, JSCContext* js)
-      : reply(webkit_script_message_reply_ref(raw)), context(JSC_CONTEXT(g_object_ref(js))) {}
-  PendingReply(const PendingReply&) = delete;
-  PendingReply& operator=(const PendingReply&) = delete;
-  ~PendingReply() {
-    webkit_script_message_reply_unref(reply);
-    g_object_unref(context);
-  }
-  WebKitScriptMessageReply* reply;
-  JSCContext* context;
+  Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref> reply;
+  Object<JSCContext> context;
 };
 
 Reply make_reply(WebKitScriptMessageReply* raw, JSCValue* request) {
-  auto pending = std::make_shared<PendingReply>(raw, jsc_value_get_context(request));
+  auto pending = std::make_shared<PendingReply>();
+  pending->reply.reset(webkit_script_message_reply_ref(raw));
+  pending->context.reset(JSC_CONTEXT(g_object_ref(jsc_value_get_context(request))));
   return [pending](Result<nlohmann::json> result) {
     if (!result) {
-      webkit_script_message_reply_return_error_message(pending->reply,
+      webkit_script_message_reply_return_error_message(pending->reply.get(),
                                                        result.error().message.c_str());
       return;
     }
     Object<JSCValue> value(
-        jsc_value_new_from_json(pending->context, to_script_json(result.value()).c_str()));
-    webkit_script_message_reply_return_value(pending->reply, value.get());
+        jsc_value_new_from_json(pending->context.get(), to_script_json(result.value()).c_str()));
+    webkit_script_message_reply_return_value(pending->reply.get(), value.get());
   };
 }
 
@@ -149,11 +143,10 @@ bridge::RouterSettings router_settings(const ShellOptions& options) {
 }
 
 void add_page_script(WebKitUserContentManager* manager, const std::string& source) {
-  WebKitUserScript* script =
+  const Owned<WebKitUserScript, webkit_user_script_unref> script(
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
 }
 
 void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* manager) {

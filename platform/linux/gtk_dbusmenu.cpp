@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "gtk_raii.hpp"
+
 namespace notewell::gtk {
 namespace {
 
@@ -153,23 +155,23 @@ void DbusMenu::on_method_call(GDBusConnection*, const gchar*, const gchar*, cons
     g_dbus_method_invocation_return_value(
         invocation, g_variant_new("(u@(ia{sv}av))", layout_revision, menu.layout(parent, depth)));
   } else if (name == "GetGroupProperties") {
-    GVariantIter* ids = nullptr;
-    g_variant_get(parameters, "(ai@as)", &ids, nullptr);
+    GVariantIter* raw_ids = nullptr;
+    g_variant_get(parameters, "(ai@as)", &raw_ids, nullptr);
+    const VariantIter ids(raw_ids);
     GVariantBuilder found;
     g_variant_builder_init(&found, G_VARIANT_TYPE("a(ia{sv})"));
     gint32 item = 0;
     // No ids asks for every item.
-    if (g_variant_iter_n_children(ids) == 0) {
+    if (g_variant_iter_n_children(ids.get()) == 0) {
       for (gint32 each = 0; menu.known(each); ++each) {
         g_variant_builder_add(&found, "(i@a{sv})", each, menu.item_properties(each));
       }
     }
-    while (g_variant_iter_next(ids, "i", &item)) {
+    while (g_variant_iter_next(ids.get(), "i", &item)) {
       if (menu.known(item)) {
         g_variant_builder_add(&found, "(i@a{sv})", item, menu.item_properties(item));
       }
     }
-    g_variant_iter_free(ids);
     g_dbus_method_invocation_return_value(
         invocation, g_variant_new("(@a(ia{sv}))", g_variant_builder_end(&found)));
   } else if (name == "GetProperty") {
@@ -177,9 +179,8 @@ void DbusMenu::on_method_call(GDBusConnection*, const gchar*, const gchar*, cons
     const gchar* property = nullptr;
     g_variant_get(parameters, "(i&s)", &item, &property);
     if (!menu.known(item)) return return_invalid_item(invocation, item);
-    GVariant* properties = g_variant_ref_sink(menu.item_properties(item));
-    GVariant* value = g_variant_lookup_value(properties, property, nullptr);
-    g_variant_unref(properties);
+    const Variant properties(g_variant_ref_sink(menu.item_properties(item)));
+    GVariant* value = g_variant_lookup_value(properties.get(), property, nullptr);
     if (value == nullptr) {
       g_dbus_method_invocation_return_dbus_error(
           invocation, "org.freedesktop.DBus.Error.InvalidArgs", "no such property");
@@ -196,21 +197,21 @@ void DbusMenu::on_method_call(GDBusConnection*, const gchar*, const gchar*, cons
     g_dbus_connection_flush_sync(menu.connection_, nullptr, nullptr);
     menu.handle_event(item, event);
   } else if (name == "EventGroup") {
-    GVariantIter* events = nullptr;
-    g_variant_get(parameters, "(a(isvu))", &events);
+    GVariantIter* raw_events = nullptr;
+    g_variant_get(parameters, "(a(isvu))", &raw_events);
+    const VariantIter events(raw_events);
     GVariantBuilder unknown;
     g_variant_builder_init(&unknown, G_VARIANT_TYPE("ai"));
     std::vector<std::pair<gint32, std::string>> accepted;
     gint32 item = 0;
     const gchar* event = nullptr;
-    while (g_variant_iter_next(events, "(i&svu)", &item, &event, nullptr, nullptr)) {
+    while (g_variant_iter_next(events.get(), "(i&svu)", &item, &event, nullptr, nullptr)) {
       if (menu.known(item)) {
         accepted.emplace_back(item, event);
       } else {
         g_variant_builder_add(&unknown, "i", item);
       }
     }
-    g_variant_iter_free(events);
     g_dbus_method_invocation_return_value(invocation,
                                           g_variant_new("(@ai)", g_variant_builder_end(&unknown)));
     g_dbus_connection_flush_sync(menu.connection_, nullptr, nullptr);
@@ -222,15 +223,15 @@ void DbusMenu::on_method_call(GDBusConnection*, const gchar*, const gchar*, cons
     if (!menu.known(item)) return return_invalid_item(invocation, item);
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", FALSE));
   } else if (name == "AboutToShowGroup") {
-    GVariantIter* ids = nullptr;
-    g_variant_get(parameters, "(ai)", &ids);
+    GVariantIter* raw_ids = nullptr;
+    g_variant_get(parameters, "(ai)", &raw_ids);
+    const VariantIter ids(raw_ids);
     GVariantBuilder unknown;
     g_variant_builder_init(&unknown, G_VARIANT_TYPE("ai"));
     gint32 item = 0;
-    while (g_variant_iter_next(ids, "i", &item)) {
+    while (g_variant_iter_next(ids.get(), "i", &item)) {
       if (!menu.known(item)) g_variant_builder_add(&unknown, "i", item);
     }
-    g_variant_iter_free(ids);
     g_dbus_method_invocation_return_value(
         invocation, g_variant_new("(@ai@ai)", g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0),
                                   g_variant_builder_end(&unknown)));

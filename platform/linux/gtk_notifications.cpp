@@ -19,11 +19,11 @@ struct PendingNotification {
 std::vector<std::string> read_capabilities(GVariant* reply) {
   std::vector<std::string> capabilities;
   if (reply == nullptr) return capabilities;
-  GVariantIter* names = nullptr;
-  g_variant_get(reply, "(as)", &names);
+  GVariantIter* raw_names = nullptr;
+  g_variant_get(reply, "(as)", &raw_names);
+  const VariantIter names(raw_names);
   const gchar* name = nullptr;
-  while (g_variant_iter_loop(names, "&s", &name)) capabilities.emplace_back(name);
-  g_variant_iter_free(names);
+  while (g_variant_iter_loop(names.get(), "&s", &name)) capabilities.emplace_back(name);
   return capabilities;
 }
 

@@ -8,39 +8,25 @@
 
 namespace notewell::gtk {
 
-struct ObjectUnref {
-  void operator()(gpointer object) const {
-    if (object) g_object_unref(object);
+// The one way the shell owns what GLib and the toolkits hand out: a unique_ptr whose deleter
+// is the type's own release function, e.g. Owned<GVariantIter, g_variant_iter_free>.
+template <auto release>
+struct Releaser {
+  template <class T>
+  void operator()(T* pointer) const {
+    if (pointer != nullptr) release(pointer);
   }
 };
+template <class T, auto release>
+using Owned = std::unique_ptr<T, Releaser<release>>;
+
 template <class T>
-using Object = std::unique_ptr<T, ObjectUnref>;
-
-struct GFree {
-  void operator()(gpointer memory) const { g_free(memory); }
-};
-using CharPtr = std::unique_ptr<gchar, GFree>;
-
-struct ErrorFree {
-  void operator()(GError* error) const {
-    if (error) g_error_free(error);
-  }
-};
-using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
-
-struct BytesUnref {
-  void operator()(GBytes* bytes) const {
-    if (bytes) g_bytes_unref(bytes);
-  }
-};
-using Bytes = std::unique_ptr<GBytes, BytesUnref>;
-
-struct VariantUnref {
-  void operator()(GVariant* variant) const {
-    if (variant) g_variant_unref(variant);
-  }
-};
-using Variant = std::unique_ptr<GVariant, VariantUnref>;
+using Object = Owned<T, g_object_unref>;
+using CharPtr = Owned<gchar, g_free>;
+using ErrorPtr = Owned<GError, g_error_free>;
+using Bytes = Owned<GBytes, g_bytes_unref>;
+using Variant = Owned<GVariant, g_variant_unref>;
+using VariantIter = Owned<GVariantIter, g_variant_iter_free>;
 
 // Takes a GError out-parameter and owns what lands in it.
 class ErrorSlot {

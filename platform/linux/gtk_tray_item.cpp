@@ -62,10 +62,7 @@ constexpr const char* automation_xml = R"xml(<node>
   </interface>
 </node>)xml";
 
-struct NodeInfoUnref {
-  void operator()(GDBusNodeInfo* info) const { g_dbus_node_info_unref(info); }
-};
-using NodeInfo = std::unique_ptr<GDBusNodeInfo, NodeInfoUnref>;
+using NodeInfo = Owned<GDBusNodeInfo, g_dbus_node_info_unref>;
 
 // Parsed once; the documents are ours and valid, so the result is never null.
 GDBusInterfaceInfo* item_interface_info() {

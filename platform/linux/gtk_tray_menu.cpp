@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gtk_raii.hpp"
+
 namespace notewell::gtk {
 
 TrayMenu::TrayMenu(std::function<void(const std::string& id)> on_choice)
@@ -26,7 +28,7 @@ void TrayMenu::pop_up(int x, int y) {
   const GdkRectangle at{x / scale, y / scale, 1, 1};
   // The request came over the bus, not as an input event: the menu still needs one to know
   // which pointer to grab.
-  std::unique_ptr<GdkEvent, FreeEvent> trigger(gdk_event_new(GDK_BUTTON_PRESS));
+  Owned<GdkEvent, gdk_event_free> trigger(gdk_event_new(GDK_BUTTON_PRESS));
   trigger->button.window = GDK_WINDOW(g_object_ref(root));
   trigger->button.time = GDK_CURRENT_TIME;
   trigger->button.button = GDK_BUTTON_SECONDARY;

@@ -41,9 +41,6 @@ class TrayMenu {
     }
   };
   [[nodiscard]] const Entry* find(const std::string& id) const;
-  struct FreeEvent {
-    void operator()(GdkEvent* event) const { gdk_event_free(event); }
-  };
   static void on_activate(GtkMenuItem* item, gpointer self);
 
   std::function<void(const std::string&)> on_choice_;
