@@ -48,7 +48,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "GitHub notifications and GitLab project activity in one dashboard")
 set(CPACK_PACKAGE_DESCRIPTION
     "Notewell gathers GitHub notifications and the activity of watched GitLab\n\
-projects into one desktop dashboard, with a tray icon and desktop notifications.")
+projects into one desktop dashboard, with a tray icon and desktop\n\
+notifications.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_PACKAGE_VERSION "${_deb_version}")
