@@ -4,7 +4,12 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { startFakeGithub } from '../browser/lib/fakeGithub.mjs';
 import { launchApp, launchSecondInstance } from './lib/app.mjs';
-import { lookupSecret, searchSecrets, startKeyring } from './lib/keyring.mjs';
+import {
+  lookupSecret,
+  searchSecrets,
+  startKeyring,
+  withBusWithoutSecretService,
+} from './lib/keyring.mjs';
 import { createProfile } from './lib/profile.mjs';
 import { waitFor } from './lib/timing.mjs';
 
@@ -128,20 +133,32 @@ describe('credentials in the Secret Service', () => {
     },
   );
 
-  test(
-    'without a keyring the app signs in on web storage and says so once',
-    { timeout },
-    async () => {
-      await keyring.stop();
-      keyring = undefined;
-      const log = await withApp(createProfile(), async (app) => {
-        await signInByLink(app, 'plain-token');
-        assert.equal(JSON.parse(await webStorageValue(app, 'github-access-token')), 'plain-token');
-        await app.call('main', () => location.reload());
-        await waitForPage(app, 'dashboard');
-      });
-      assert.equal(log.split('no usable Secret Service').length - 1, 1, log);
-      assert.ok(!log.includes('plain-token'), 'the token is not logged');
-    },
-  );
+  // Every other desktop test runs like the first case: the bus activates a keyring daemon
+  // that has no keyring set up.
+  for (const [situation, around, reason] of [
+    ['no keyring set up', (use) => use(), 'no default keyring'],
+    ['no Secret Service on the bus', withBusWithoutSecretService, 'org.freedesktop.secrets'],
+  ]) {
+    test(
+      `with ${situation} the app signs in on web storage and says so once`,
+      { timeout },
+      async () => {
+        await keyring?.stop();
+        keyring = undefined;
+        const log = await around(() =>
+          withApp(createProfile(), async (app) => {
+            await signInByLink(app, 'plain-token');
+            const stored = await webStorageValue(app, 'github-access-token');
+            assert.equal(JSON.parse(stored), 'plain-token');
+            await app.call('main', () => location.reload());
+            await waitForPage(app, 'dashboard');
+          }),
+        );
+        const notes = log.split('\n').filter((line) => line.includes('no usable Secret Service'));
+        assert.equal(notes.length, 1, log);
+        assert.ok(notes[0].includes(reason), notes[0]);
+        assert.ok(!log.includes('plain-token'), 'the token is not logged');
+      },
+    );
+  }
 });

@@ -110,3 +110,50 @@ export async function startKeyring() {
     },
   };
 }
+
+/**
+ * A session bus of its own with no service to activate: no Secret Service at all. Programs
+ * started while `use` runs (the app, its second launches) are on it.
+ */
+export async function withBusWithoutSecretService(use) {
+  const folder = fs.mkdtempSync(path.join(scratchFolder, 'bare-bus-'));
+  const config = path.join(folder, 'session.conf');
+  fs.writeFileSync(
+    config,
+    [
+      '<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"',
+      ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">',
+      '<busconfig>',
+      '  <type>session</type>',
+      `  <listen>unix:dir=${folder}</listen>`,
+      '  <policy context="default">',
+      '    <allow send_destination="*" eavesdrop="true"/>',
+      '    <allow eavesdrop="true"/>',
+      '    <allow own="*"/>',
+      '  </policy>',
+      '</busconfig>',
+      '',
+    ].join('\n'),
+  );
+  const daemon = spawn(
+    'dbus-daemon',
+    [`--config-file=${config}`, '--nofork', '--print-address=1'],
+    {
+      stdio: ['ignore', 'pipe', 'ignore'],
+    },
+  );
+  const previous = process.env.DBUS_SESSION_BUS_ADDRESS;
+  try {
+    let printed = '';
+    daemon.stdout.on('data', (chunk) => (printed += chunk));
+    const address = await waitFor(() => printed.includes('\n') && printed.trim(), {
+      what: 'the bare bus to start',
+    });
+    process.env.DBUS_SESSION_BUS_ADDRESS = address;
+    return await use();
+  } finally {
+    process.env.DBUS_SESSION_BUS_ADDRESS = previous;
+    await endChild(daemon);
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
