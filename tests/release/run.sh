@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The release pipeline on a small scale: a throwaway minisign key, scripts/release.sh into a
 # temporary folder, then checks of what it made. The .deb: its control fields, contents,
-# desktop entry and (when installed) lintian. The bundle: its layout, its install step into a
+# desktop entry, (when installed) lintian, and its binary, run from /usr/bin, offering the
+# download page of a newer release. The bundle: its layout, its install step into a
 # temporary HOME, and the installed launcher starting the app. Every signature: minisign -V.
 #
 #   tests/release/run.sh [--prebuilt BUILD_DIR]
