@@ -176,6 +176,16 @@ describe('credentials on the desktop', () => {
     expect(shell.invoked.map(({ name }) => name)).toEqual(['read_secrets']);
   });
 
+  it('loads the page on web storage when web storage cannot be read', async () => {
+    installShell({ available: true, secrets: { 'gitlab-pat': '"glpat"' } });
+    (globalThis as { localStorage?: unknown }).localStorage = {
+      getItem: () => {
+        throw new Error('SecurityError');
+      },
+    };
+    await expect(prepareCredentialStorage()).resolves.toBeUndefined();
+  });
+
   it('gives up on a shell that never answers the read', async () => {
     vi.useFakeTimers();
     const web = installWebStorage({});

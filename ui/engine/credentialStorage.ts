@@ -132,7 +132,10 @@ let chosen: Promise<void> | undefined;
  * anything reads them. In a browser it settles at once and nothing changes.
  */
 export function prepareCredentialStorage(): Promise<void> {
-  chosen ??= chooseCredentialStorage();
+  // A failure here leaves web storage in use; it never keeps a page from loading.
+  chosen ??= chooseCredentialStorage().catch((error: unknown) => {
+    console.error('storage: credentials stay in web storage', error);
+  });
   return chosen;
 }
 
