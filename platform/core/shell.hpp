@@ -54,8 +54,6 @@ struct ShellOptions {
   // Deep links the shell hands to itself through a second launch once the main page has loaded
   // (the demo signs in this way, along the same path a browser's link takes).
   std::vector<std::string> links_after_load;
-  // Run in the first window's pages before their own scripts (the demo prepares its profile).
-  std::string first_window_setup_script;
 };
 
 class Window {

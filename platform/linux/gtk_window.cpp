@@ -159,9 +159,6 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
                                             app.options.automation ? TRUE : FALSE, nullptr));
   g_object_unref(settings);
   attach_bridge(app, *window, manager);
-  if (app.windows.empty() && !app.options.first_window_setup_script.empty()) {
-    add_page_script(manager, app.options.first_window_setup_script);
-  }
   if (app.options.automation) connect_automation_close(app, state.view);
   g_object_unref(manager);
 
