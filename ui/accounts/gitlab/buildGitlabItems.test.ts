@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ProviderError } from '$engine/providerRequest';
 import type { NotificationItem, RepositoryRef } from '$engine/types';
 import { buildGitlabItems } from './buildGitlabItems';
+import { fetchGitlab } from './fetchGitlab';
 import {
   api,
   at,
@@ -62,6 +63,31 @@ describe('buildGitlabItems', () => {
       paths.events(api),
     ]);
     expect([...gitlabLabels.keys()]).toEqual([webApp.encoded, api.encoded]);
+  });
+
+  it('on a first load asks for the events without waiting for the labels, and builds with them', async () => {
+    let releaseLabels = () => {};
+    const labelsHeld = new Promise<void>((resolve) => (releaseLabels = resolve));
+    vi.mocked(fetchGitlab).mockImplementation(async (path, options) => {
+      if (path.includes('/labels')) await labelsHeld;
+      return gitlab.fetchGitlab(path, options);
+    });
+    gitlab.answer(paths.events(webApp), listed(mergeRequestEvent({ created_at: at(9) })));
+    const building = build(true);
+    await vi.waitFor(() =>
+      expect(gitlab.requests.map((request) => request.path)).toEqual([
+        paths.events(webApp),
+        paths.events(api),
+      ]),
+    );
+    releaseLabels();
+    const { items } = await building;
+    expect(items.map((item) => item.labels)).toEqual([
+      [
+        { name: 'ui', color: '#F0AD4E' },
+        { name: 'feature', color: '#000000' },
+      ],
+    ]);
   });
 
   it('makes one item of three comments and an approval on one merge request', async () => {

@@ -55,10 +55,16 @@ async function eventsOfEveryProject(
 export async function buildGitlabItems(input: GitlabBuildInput): Promise<GitlabBuildResult> {
   const { projects, stored, firstLoad, current, ...context } = input;
   if (firstLoad) forgetQuietTargets();
-  const failures: unknown[] = firstLoad ? await loadGitlabLabels(projects) : [];
+  // The labels are needed only once the items are built: the events are asked for meanwhile.
+  const eventFailures: unknown[] = [];
+  const [labelFailures, projectEventLists] = await Promise.all([
+    firstLoad ? loadGitlabLabels(projects) : [],
+    eventsOfEveryProject(projects, eventFailures),
+  ]);
+  const failures: unknown[] = [...labelFailures, ...eventFailures];
   // On later syncs a target with nothing newer than its item (or its last event that made
   // none) keeps what it has, without a lookup.
-  const events = (await eventsOfEveryProject(projects, failures))
+  const events = projectEventLists
     .filter((event) => !neverAnItem(event))
     .filter((event) => firstLoad || (newerThanItsItem(event, current) && !isQuietEvent(event)));
   const groups = await groupGitlabEvents(events);
