@@ -7,9 +7,21 @@
 #include "ui_routes.hpp"
 
 namespace notewell::site {
+namespace {
+
+// The library listens with a backlog of 5: in a burst of new connections the ones beyond it
+// wait for the kernel's retransmission, hundreds of milliseconds, before they are served.
+class ListeningServer : public httplib::Server {
+ public:
+  void widen_backlog() {
+    if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, SOMAXCONN);
+  }
+};
+
+}  // namespace
 
 SiteServer::SiteServer(AccessLog access_log)
-    : server_(std::make_unique<httplib::Server>()), access_log_(std::move(access_log)) {
+    : server_(std::make_unique<ListeningServer>()), access_log_(std::move(access_log)) {
   // A callback waits on the provider for up to 15 s: enough workers that slow providers
   // do not hold up documents and health checks.
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
@@ -17,6 +29,12 @@ SiteServer::SiteServer(AccessLog access_log)
   server_->set_read_timeout(10, 0);
   server_->set_write_timeout(10, 0);
   server_->set_keep_alive_timeout(5);
+  // Headers and body go out in separate writes: with Nagle's algorithm the body waits for
+  // the client's delayed ACK, some 40 ms per answer.
+  server_->set_tcp_nodelay(true);
+  // The library closes a connection after 5 requests; a browser or a proxy in front keeps
+  // one open for many more, and every new connection costs a handshake and a queued accept.
+  server_->set_keep_alive_max_count(kKeepAliveRequests);
   server_->set_default_headers(
       {{"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "no-referrer"}});
   // Queries carry codes and tokens and headers carry cookies: the log has neither.
@@ -36,6 +54,7 @@ bool SiteServer::bind(const std::string& host, int port, std::string& error) {
     error = "cannot listen on " + host + ":" + std::to_string(port);
     return false;
   }
+  static_cast<ListeningServer&>(*server_).widen_backlog();
   return true;
 }
 

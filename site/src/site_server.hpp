@@ -16,6 +16,7 @@ namespace notewell::site {
 // Request bodies the site accepts at most: it takes none larger than a form.
 inline constexpr std::size_t kMaxRequestBody = 16 * 1024;
 inline constexpr std::size_t kWorkerThreads = 64;
+inline constexpr std::size_t kKeepAliveRequests = 1000;
 
 // The listening side: binds, then serves the site's routes for one fixed context.
 class SiteServer {
