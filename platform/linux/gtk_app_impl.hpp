@@ -18,7 +18,7 @@
 #include "core/shell.hpp"
 #include "core/window_state.hpp"
 #include "gtk_raii.hpp"
-#include "gtk_tray_item.hpp"
+#include "gtk_tray_icon.hpp"
 
 namespace notewell {
 
@@ -47,13 +47,11 @@ class App::Impl {
   std::vector<std::unique_ptr<Window>> windows;  // creation order
   std::vector<std::string> hidden_by_app;        // shown again on the next activation
   std::function<void(App&, const std::string&)> deep_link_handler;
-  DeepLinkQueue deep_links;  // until the main page listens for them
+  DeepLinkQueue deep_links;                  // until the main page listens for them
   std::unique_ptr<secrets::Keeper> secrets;  // the primary instance's, from its start
   bool built = false;
 
-  tray::State tray;
-  std::unique_ptr<gtk::StatusNotifierItem> tray_item;  // on the session bus while shown
-  std::optional<tray::IconRect> last_tray_rect;
+  gtk::TrayIcon tray_icon;
 
   std::mutex state_mutex;  // the window-state map may be touched from background tasks
   WindowStateMap window_state;

@@ -4,6 +4,8 @@
 #include "core/tray_pixmap.hpp"
 #include "gtk_app_impl.hpp"
 #include "gtk_icons.hpp"
+#include "gtk_tray_icon.hpp"
+#include "gtk_tray_item.hpp"
 
 // The tray icon operations of the platform interface. The icon's state follows the shared tray
 // rules; while it is shown, a StatusNotifierItem on the session bus shows that state.
@@ -27,27 +29,25 @@ std::optional<gtk::StatusNotifierItem::Image> tray_image(std::span<const unsigne
 
 }  // namespace
 
-bool App::has_tray() const { return impl_.tray.present; }
+namespace gtk {
 
-Status App::create_tray() {
-  remove_tray();
-  GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(impl_.application));
-  if (bus != nullptr) {
+TrayIcon::TrayIcon() = default;
+TrayIcon::~TrayIcon() = default;
+
+Status TrayIcon::show(Setup setup) {
+  remove();
+  if (setup.bus != nullptr) {
     auto base = tray_image(icons::tray_base_png());
     auto alert = tray_image(icons::tray_alert_png());
     if (!base || !alert) return Error{"the tray images do not decode"};
-    App::Impl& app = impl_;
-    auto item = gtk::StatusNotifierItem::create({.connection = bus,
-                                                 .title = app.options.product_name,
-                                                 .base_image = std::move(*base),
-                                                 .alert_image = std::move(*alert),
-                                                 .automation = app.options.automation,
-                                                 .on_event = [&app](const TrayEvent& event) {
-                                                   if (app.handlers.tray_event)
-                                                     app.handlers.tray_event(app.facade, event);
-                                                 }});
+    auto item = StatusNotifierItem::create({.connection = setup.bus,
+                                            .title = std::move(setup.title),
+                                            .base_image = std::move(*base),
+                                            .alert_image = std::move(*alert),
+                                            .automation = setup.automation,
+                                            .on_event = std::move(setup.on_event)});
     if (!item) return item.error();
-    impl_.tray_item = std::move(item.value());
+    item_ = std::move(item.value());
   } else {
     // Without a session bus no desktop could show the icon; the app works without it.
     static bool told = false;
@@ -55,30 +55,52 @@ Status App::create_tray() {
       std::cerr << "notewell: no session bus, so no tray icon is shown\n";
     }
   }
-  tray::apply_toggle(impl_.tray, true);
+  tray::apply_toggle(state_, true);
   return ok_status();
 }
 
-void App::remove_tray() {
-  impl_.tray_item.reset();
-  tray::apply_toggle(impl_.tray, false);
+void TrayIcon::remove() {
+  item_.reset();
+  tray::apply_toggle(state_, false);
 }
 
-void App::set_tray_title(const std::string& title) {
-  tray::apply_update(impl_.tray, title, {});
-  if (impl_.tray_item) impl_.tray_item->set_label(impl_.tray.title);
+void TrayIcon::set_title(const std::string& title) {
+  tray::apply_update(state_, title, {});
+  if (item_) item_->set_label(state_.title);
 }
 
-void App::set_tray_alert(bool alert) {
-  tray::apply_update(impl_.tray, {}, alert);
-  if (impl_.tray_item) impl_.tray_item->set_alert(impl_.tray.alert);
+void TrayIcon::set_alert(bool alert) {
+  tray::apply_update(state_, {}, alert);
+  if (item_) item_->set_alert(state_.alert);
 }
 
-std::optional<tray::IconRect> App::last_tray_rect() const { return impl_.last_tray_rect; }
-
-void App::record_tray_event(const TrayEvent& event) {
-  // Menu choices carry no position; the rectangle of the last click stays.
-  if (event.kind != TrayEventKind::menu) impl_.last_tray_rect = event.rect;
+void TrayIcon::record(const TrayEvent& event) {
+  if (event.kind != TrayEventKind::menu) last_rect_ = event.rect;
 }
+
+}  // namespace gtk
+
+bool App::has_tray() const { return impl_.tray_icon.present(); }
+
+Status App::create_tray() {
+  App::Impl& app = impl_;
+  return impl_.tray_icon.show(
+      {.bus = g_application_get_dbus_connection(G_APPLICATION(impl_.application)),
+       .title = impl_.options.product_name,
+       .automation = impl_.options.automation,
+       .on_event = [&app](const TrayEvent& event) {
+         if (app.handlers.tray_event) app.handlers.tray_event(app.facade, event);
+       }});
+}
+
+void App::remove_tray() { impl_.tray_icon.remove(); }
+
+void App::set_tray_title(const std::string& title) { impl_.tray_icon.set_title(title); }
+
+void App::set_tray_alert(bool alert) { impl_.tray_icon.set_alert(alert); }
+
+std::optional<tray::IconRect> App::last_tray_rect() const { return impl_.tray_icon.last_rect(); }
+
+void App::record_tray_event(const TrayEvent& event) { impl_.tray_icon.record(event); }
 
 }  // namespace notewell
