@@ -51,9 +51,13 @@ test(
         args: [...simulatorArguments(sim), `notewell://github_access_token=${githubToken}`],
       });
       const stored = await waitFor(
-        // The page may write an empty session ("null") before the link is taken in.
+        // The page may write an empty session ("null") before the link is taken in; null is an
+        // answer to waitFor (a page's undefined arrives as null), so no token yet is false.
         () =>
-          app.call('main', () => JSON.parse(localStorage.getItem('github-access-token') ?? 'null')),
+          app.call(
+            'main',
+            () => JSON.parse(localStorage.getItem('github-access-token') ?? 'null') ?? false,
+          ),
         { what: 'the token of the starting link in web storage', timeout: 20_000 },
       );
       assert.equal(stored, githubToken);
