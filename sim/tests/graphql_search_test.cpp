@@ -1,4 +1,5 @@
 #include "github/graphql_search.hpp"
+#include "github/search_terms.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "github/github_common.hpp"
 #include "github/graphql_search.hpp"
+#include "github/search_terms.hpp"
 #include "http/responses.hpp"
 #include "world/world_queries.hpp"
 

@@ -31,11 +31,11 @@ TokenCheck TokenRegistry::check(std::string_view token, Provider provider, TimeM
 }
 
 std::string TokenRegistry::random_token(std::size_t length) {
-  static constexpr char symbols[] =
+  static constexpr char token_characters[] =
       "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   std::string token;
   token.reserve(length);
-  for (std::size_t i = 0; i < length; ++i) token.push_back(symbols[rng_.below(62)]);
+  for (std::size_t i = 0; i < length; ++i) token.push_back(token_characters[rng_.below(62)]);
   return token;
 }
 
@@ -103,22 +103,22 @@ std::optional<GitlabTokenPair> TokenRegistry::refresh_gitlab_tokens(std::string_
 std::string pkce_s256(std::string_view verifier) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(verifier.data()), verifier.size(), digest);
-  static constexpr char symbols[] =
+  static constexpr char base64url_alphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   std::string out;
   std::size_t i = 0;
   for (; i + 3 <= sizeof digest; i += 3) {
     const unsigned value = (digest[i] << 16) | (digest[i + 1] << 8) | digest[i + 2];
-    out.push_back(symbols[(value >> 18) & 63]);
-    out.push_back(symbols[(value >> 12) & 63]);
-    out.push_back(symbols[(value >> 6) & 63]);
-    out.push_back(symbols[value & 63]);
+    out.push_back(base64url_alphabet[(value >> 18) & 63]);
+    out.push_back(base64url_alphabet[(value >> 12) & 63]);
+    out.push_back(base64url_alphabet[(value >> 6) & 63]);
+    out.push_back(base64url_alphabet[value & 63]);
   }
   // 32 bytes leave two over: three characters, no padding.
   const unsigned value = (digest[i] << 16) | (digest[i + 1] << 8);
-  out.push_back(symbols[(value >> 18) & 63]);
-  out.push_back(symbols[(value >> 12) & 63]);
-  out.push_back(symbols[(value >> 6) & 63]);
+  out.push_back(base64url_alphabet[(value >> 18) & 63]);
+  out.push_back(base64url_alphabet[(value >> 12) & 63]);
+  out.push_back(base64url_alphabet[(value >> 6) & 63]);
   return out;
 }
 
