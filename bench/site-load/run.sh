@@ -3,7 +3,8 @@
 # update check, beside nginx serving the same files on this machine in the same run.
 #
 #   bench/site-load/run.sh            # 64 connections, 20 s per run
-#   bench/site-load/run.sh --quick    # 64 connections, 2 s per run, to keep it working
+#   bench/site-load/run.sh --quick    # 64 connections, 2 s per run
+#   bench/site-load/run.sh --token    # 64 connections, 1 s per run, to keep it working
 #   NOTEWELL_SITE=... NOTEWELL_UI_BUILD=... bench/site-load/run.sh
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -11,6 +12,7 @@ repo="$(cd "$here/../.." && pwd)"
 
 seconds=20
 [[ ${1:-} == --quick ]] && seconds=2
+[[ ${1:-} == --token ]] && seconds=1
 connections=64
 site="${NOTEWELL_SITE:-$repo/build/release/site/notewell-site}"
 for tool in wrk nginx; do

@@ -9,12 +9,15 @@ const chromiumArgs = [
   '--no-first-run',
 ];
 
-/** Debian's Chromium, headless, with nothing reaching outside the machine on its own. */
-export function launchBrowser() {
+/**
+ * Debian's Chromium, headless, with nothing reaching outside the machine on its own.
+ * `extraArgs` go on its command line after ours.
+ */
+export function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
-    args: chromiumArgs,
+    args: [...chromiumArgs, ...extraArgs],
     timeout: 60_000,
   });
 }

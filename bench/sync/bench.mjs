@@ -1,0 +1,343 @@
+// First-sync wall time in Chromium, browser mode: the UI's engine syncs 100 GitHub threads
+// from notewell-sim with 50 ms of latency per answer, reached over TLS through nghttpx, once
+// over HTTP/2 and once with HTTP/2 turned off (HTTP/1.1). Each beside the floor of three
+// round trips (list, subject, lookups) measured in the same page. Prints one table; asserts
+// nothing about times.
+//
+//   node bench/sync/bench.mjs [--quick|--token]     (NOTEWELL_UI_BUILD: the built UI)
+import { spawn, execFileSync } from 'node:child_process';
+import { X509Certificate, createHash } from 'node:crypto';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { request } from 'node:https';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchBrowser } from '../../tests/browser/lib/browser.mjs';
+import { signInDemoUser, startSimulator } from '../../tests/browser/lib/simulator.mjs';
+import { startUiServer } from '../../tests/browser/lib/uiServer.mjs';
+
+const token = process.argv.includes('--token');
+const quick = token || process.argv.includes('--quick');
+const runs = quick ? 1 : 5;
+// The token size only keeps the benchmark working: a sync of one page of threads.
+const threads = token ? 50 : 100;
+const latencyMs = Number(process.env.BENCH_LATENCY_MS ?? 50);
+// The demo world holds about 90 threads; each tick adds a few.
+const ticks = 10;
+// Streams the proxy lets one HTTP/2 connection carry at once (nghttpx's default, and a
+// common figure for large services).
+const streams = Number(process.env.BENCH_H2_STREAMS ?? 100);
+const root = process.env.NOTEWELL_UI_BUILD;
+if (!root) throw new Error('NOTEWELL_UI_BUILD names the built UI folder');
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+/** A throwaway certificate for 127.0.0.1 and the base64 SHA-256 of its public key. */
+function testCertificate(folder) {
+  const key = join(folder, 'key.pem');
+  const cert = join(folder, 'cert.pem');
+  execFileSync(
+    'openssl',
+    [
+      'req',
+      '-x509',
+      '-newkey',
+      'ec',
+      '-pkeyopt',
+      'ec_paramgen_curve:prime256v1',
+      '-nodes',
+      '-keyout',
+      key,
+      '-out',
+      cert,
+      '-days',
+      '1',
+      '-subj',
+      '/CN=127.0.0.1',
+      '-addext',
+      'subjectAltName=IP:127.0.0.1',
+    ],
+    { stdio: 'ignore' },
+  );
+  const spki = new X509Certificate(readFileSync(cert)).publicKey.export({
+    type: 'spki',
+    format: 'der',
+  });
+  return { key, cert, spki: createHash('sha256').update(spki).digest('base64') };
+}
+
+function answers(url) {
+  return new Promise((resolve) => {
+    const probe = request(url, { rejectUnauthorized: false, timeout: 1000 }, (response) => {
+      response.resume();
+      resolve(true);
+    });
+    probe.on('error', () => resolve(false));
+    probe.on('timeout', () => probe.destroy());
+    probe.end();
+  });
+}
+
+/** nghttpx terminating TLS (HTTP/2 and HTTP/1.1 by ALPN) in front of the simulator. */
+async function startProxy({ port, backend, certificate, folder }) {
+  const backendUrl = new URL(backend);
+  const child = spawn(
+    'nghttpx',
+    [
+      `--conf=${join(folder, 'none.conf')}`,
+      `--frontend=127.0.0.1,${port}`,
+      `--backend=127.0.0.1,${backendUrl.port}`,
+      '--workers=1',
+      `--frontend-http2-max-concurrent-streams=${streams}`,
+      '--no-ocsp',
+      `--errorlog-file=${join(folder, 'nghttpx.log')}`,
+      certificate.key,
+      certificate.cert,
+    ],
+    { stdio: 'ignore' },
+  );
+  const url = `https://127.0.0.1:${port}`;
+  for (let attempt = 0; attempt < 100; attempt += 1) {
+    if (child.exitCode !== null) break;
+    if (await answers(`${url}/_sim/stats`)) {
+      return {
+        url,
+        stop: () =>
+          new Promise((done) => {
+            if (child.exitCode !== null) return done();
+            child.once('exit', done);
+            child.kill('SIGTERM');
+          }),
+      };
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  child.kill('SIGKILL');
+  throw new Error(`nghttpx did not start: ${readFileSync(join(folder, 'nghttpx.log'), 'utf8')}`);
+}
+
+// In the page before its scripts: room for every request's timing.
+function keepTimings() {
+  performance.setResourceTimingBufferSize(100_000);
+}
+
+/** The provider's requests the first sync made, from the page's resource timings. */
+function syncTimings(provider) {
+  const entries = performance
+    .getEntriesByType('resource')
+    .filter(
+      (entry) =>
+        entry.name.startsWith(provider) &&
+        (entry.initiatorType === 'fetch' || entry.initiatorType === 'xmlhttprequest'),
+    );
+  const list = entries.filter((entry) => new URL(entry.name).pathname === '/notifications');
+  const start = Math.min(...list.map((entry) => entry.startTime));
+  const end = Math.max(...entries.map((entry) => entry.responseEnd));
+  const trace = entries
+    .map((entry) => ({
+      start: entry.startTime - start,
+      end: entry.responseEnd - start,
+      path: new URL(entry.name).pathname,
+    }))
+    .sort((a, b) => a.start - b.start);
+  return {
+    wall: end - start,
+    requests: entries.length,
+    urls: entries.map((entry) => entry.name),
+    trace,
+  };
+}
+
+/**
+ * The floor in the same page: three requests one after the other, as the sync's three
+ * dependent steps are, to URLs the sync already asked for (so on an open connection and with
+ * the CORS preflight's answer cached).
+ */
+async function floorTime({ provider, token, urls }) {
+  const list = urls.find((url) => new URL(url).pathname === '/notifications');
+  const subject = urls.find((url) => /\/(issues|pulls|releases)\/\d+$/.test(new URL(url).pathname));
+  const lookup = urls.find((url) => url !== list && url !== subject && url.startsWith(provider));
+  const headers = { Authorization: `Bearer ${token}` };
+  const times = [];
+  for (let round = 0; round < 3; round += 1) {
+    const start = performance.now();
+    for (const url of [list, subject, lookup])
+      await (await fetch(url, { headers, cache: 'no-store' })).arrayBuffer();
+    times.push(performance.now() - start);
+  }
+  times.sort((a, b) => a - b);
+  return times[1];
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+function requestCounts(after, before) {
+  let all = 0;
+  for (const [route, counts] of Object.entries(after.routes)) {
+    for (const [status, total] of Object.entries(counts.by_status)) {
+      all += total - (before.routes[route]?.by_status[status] ?? 0);
+    }
+  }
+  return { all };
+}
+
+async function firstSync({ browser, ui, sim, provider }) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await context.addInitScript(keepTimings);
+  const page = await context.newPage();
+  const protocols = new Map();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  cdp.on('Network.responseReceived', ({ response }) => {
+    if (!response.url.startsWith(provider)) return;
+    protocols.set(response.protocol, (protocols.get(response.protocol) ?? 0) + 1);
+  });
+  await signInDemoUser(page, {
+    ui,
+    sim,
+    settings: { notificationNumber: threads, viewMode: 'Kanban', theme: 'Light' },
+  });
+  const before = await sim.stats();
+  await page.goto(`${ui.url}/dashboard`);
+  await page.waitForFunction(
+    () =>
+      !document.querySelector('[data-loading-screen]') &&
+      document.querySelector('section[data-column]'),
+    null,
+    { timeout: 120_000 },
+  );
+  const items = await page.evaluate(() =>
+    [...document.querySelectorAll('section[data-column]')].reduce(
+      (sum, column) => sum + Number(column.dataset.count),
+      0,
+    ),
+  );
+  const timings = await page.evaluate(syncTimings, provider);
+  const counted = requestCounts(await sim.stats(), before);
+  if (process.env.BENCH_SYNC_TRACE) {
+    for (const { start, end, path } of timings.trace) {
+      console.error(`${start.toFixed(0).padStart(6)} ${end.toFixed(0).padStart(6)}  ${path}`);
+    }
+  }
+  const token = await page.evaluate(() => JSON.parse(localStorage.getItem('github-access-token')));
+  const floor = await page.evaluate(floorTime, { provider, token, urls: timings.urls });
+  await context.close();
+  return { ...timings, floor, items, counted, protocols: Object.fromEntries(protocols) };
+}
+
+const fixed = (value) => value.toFixed(1).padStart(8);
+
+async function main() {
+  const folder = mkdtempSync(join(tmpdir(), 'notewell-sync-bench-'));
+  const certificate = testCertificate(folder);
+  const proxyPort = await freePort();
+  const provider = `https://127.0.0.1:${proxyPort}`;
+  const sim = await startSimulator(['--tick-seconds', '0', '--public-url', provider]);
+  const stopping = [];
+  try {
+    stopping.push(() => sim.stop());
+    await sim.tick(ticks);
+    const proxy = await startProxy({ port: proxyPort, backend: sim.base, certificate, folder });
+    stopping.push(() => proxy.stop());
+    const ui = await startUiServer({
+      root,
+      config: () => ({
+        PUBLIC_SITE_URL: `${provider}/site`,
+        GITHUB_API_URL: `${provider}/`,
+        GITHUB_WEB_URL: `${provider}/web/github`,
+        GITLAB_DEFAULT_URL: provider,
+      }),
+    });
+    stopping.push(() => ui.close());
+    // The certificate is trusted by this browser only, by its public key.
+    const trust = `--ignore-certificate-errors-spki-list=${certificate.spki}`;
+    const browsers = {
+      'HTTP/1.1': await launchBrowser([trust, '--disable-http2']),
+      'HTTP/2': await launchBrowser([trust]),
+    };
+    for (const browser of Object.values(browsers)) stopping.push(() => browser.close());
+    const setLatency = async (fixed) => {
+      const answer = await fetch(`${sim.base}/_sim/latency`, {
+        method: 'PUT',
+        headers: { 'content-type': 'application/json' },
+        body: JSON.stringify({ fixed_ms: fixed }),
+      });
+      if (!answer.ok) throw new Error(`PUT /_sim/latency: ${answer.status}`);
+    };
+    const cases = [];
+    for (const name of Object.keys(browsers)) {
+      for (const latency of [latencyMs, 0]) cases.push({ name, latency, results: [] });
+    }
+    // Every case takes its turn in each round, so that a change in the machine's load touches
+    // all of them alike.
+    for (let run = 0; run < runs; run += 1) {
+      for (const entry of cases) {
+        await setLatency(entry.latency);
+        entry.results.push(await firstSync({ browser: browsers[entry.name], ui, sim, provider }));
+      }
+    }
+    const figure = (name, latency, key) =>
+      median(
+        cases
+          .find((entry) => entry.name === name && entry.latency === latency)
+          .results.map((result) => result[key]),
+      );
+    console.log(`sync (first sync of ${threads} threads, median of ${runs}; ms)`);
+    console.log(`${'measure'.padEnd(44)}     sync    floor   ratio  goal`);
+    const row = (label, wall, floor, goal) => {
+      const ratio = wall / floor;
+      const verdict = goal
+        ? `  ≤ 1.5× floor (${ratio.toFixed(2)}): ${ratio <= 1.5 ? 'yes' : 'NO'}`
+        : '';
+      console.log(
+        `${label.padEnd(44)} ${fixed(wall)} ${fixed(floor)}  ${ratio.toFixed(2)}×${verdict}`,
+      );
+    };
+    for (const name of Object.keys(browsers)) {
+      row(
+        `${name}, ${latencyMs} ms latency`,
+        figure(name, latencyMs, 'wall'),
+        figure(name, latencyMs, 'floor'),
+        name === 'HTTP/2',
+      );
+    }
+    for (const name of Object.keys(browsers)) {
+      row(
+        `${name}, what the ${latencyMs} ms latency adds`,
+        figure(name, latencyMs, 'wall') - figure(name, 0, 'wall'),
+        figure(name, latencyMs, 'floor') - figure(name, 0, 'floor'),
+        name === 'HTTP/2',
+      );
+    }
+    console.log(
+      'floor: three dependent requests (list, subject, lookup) in the same page on a warm connection;\n' +
+        `"what the latency adds": the figure at ${latencyMs} ms less the same at 0 ms (the simulator's own answering time)`,
+    );
+    for (const entry of cases) {
+      const last = entry.results.at(-1);
+      console.log(
+        `${entry.name}, ${entry.latency} ms: each sync ${entry.results.map((result) => result.wall.toFixed(0)).join(' ')}; ` +
+          `floor ${entry.results.map((result) => result.floor.toFixed(0)).join(' ')}; ${last.requests} requests from the page, ` +
+          `${last.counted.all} answered by the simulator, ${last.items} items; protocols ${JSON.stringify(last.protocols)}`,
+      );
+    }
+  } finally {
+    for (const stop of stopping.reverse()) await stop().catch(() => {});
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+await main();
