@@ -1,7 +1,7 @@
 // The floor the shell is measured against: one GTK window with one WebKitGTK view showing a
-// static page of 100 cards, with nothing else. With --screenshot it draws the page, waits as
-// long as the shell does before its own picture, saves a PNG and ends; without, it stays up
-// so that its memory can be read.
+// static page of 100 cards, with nothing else. With --screenshot the page reports its first
+// painted frame the way the app's page does (after the frame, from a task of its own), and the
+// program then saves a PNG and ends; without, it stays up so that its memory can be read.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -10,8 +10,6 @@
 
 namespace {
 
-// Same settle time as the shell's --screenshot, so both end points wait alike.
-constexpr guint settle_ms = 800;
 constexpr int card_count = 100;
 
 std::string cards_page() {
@@ -27,12 +25,14 @@ std::string cards_page() {
     page += "<div class=card><h3>Pull request #" + n + ": keep the sync quiet</h3><p>demo/repo-" +
             std::to_string(i % 7) + " · review requested · " + n + " min ago</p></div>";
   }
-  return page + "</div></body></html>";
+  return page +
+         "</div><script>requestAnimationFrame(() => setTimeout(() => "
+         "window.webkit.messageHandlers.painted.postMessage('')))</script></body></html>";
 }
 
 struct Run {
   const char* screenshot = nullptr;
-  guint timer = 0;
+  bool taken = false;
 };
 
 void on_snapshot(GObject* source, GAsyncResult* result, gpointer data) {
@@ -47,19 +47,12 @@ void on_snapshot(GObject* source, GAsyncResult* result, gpointer data) {
   gtk_main_quit();
 }
 
-gboolean take_shot(gpointer view) {
+void on_painted(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer view) {
   auto* run = static_cast<Run*>(g_object_get_data(G_OBJECT(view), "run"));
-  run->timer = 0;
+  if (run->screenshot == nullptr || run->taken) return;
+  run->taken = true;
   webkit_web_view_get_snapshot(WEBKIT_WEB_VIEW(view), WEBKIT_SNAPSHOT_REGION_VISIBLE,
                                WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, on_snapshot, run);
-  return G_SOURCE_REMOVE;
-}
-
-void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-  auto* run = static_cast<Run*>(data);
-  if (event != WEBKIT_LOAD_FINISHED || run->screenshot == nullptr) return;
-  if (run->timer != 0) g_source_remove(run->timer);
-  run->timer = g_timeout_add(settle_ms, take_shot, view);
 }
 
 }  // namespace
@@ -76,9 +69,22 @@ int main(int argc, char** argv) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  GtkWidget* view = webkit_web_view_new();
+  // The shell's generic web settings, so that the floor is what the same engine needs at least:
+  // no page caches, no GPU compositor.
+  webkit_web_context_set_cache_model(webkit_web_context_get_default(),
+                                     WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // The page's first painted frame arrives as a script message, as the app's does.
+  WebKitUserContentManager* scripts = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler(scripts, "painted");
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings,
+                                            "user-content-manager", scripts, nullptr));
+  g_object_unref(settings);
+  g_object_unref(scripts);
   g_object_set_data(G_OBJECT(view), "run", &run);
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &run);
+  g_signal_connect(scripts, "script-message-received::painted", G_CALLBACK(on_painted), view);
   gtk_container_add(GTK_CONTAINER(window), view);
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), cards_page().c_str(), "about:blank");
   gtk_widget_show_all(window);

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "core/deep_link.hpp"
@@ -104,11 +105,23 @@ void App::exit_now(int status) {
 
 namespace {
 
+// The app has no use for the web views' HTTP cache (its pages come from the document scheme and
+// provider answers are never stored), but a profile from before may still hold answers to
+// authenticated requests there. Removed at every start, before the network process opens it.
+void remove_http_cache(const std::filesystem::path& cache_dir) {
+  if (cache_dir.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(cache_dir / "WebKitCache", ignored);
+}
+
 Status build(App::Impl& app) {
+  remove_http_cache(app.options.cache_dir);
   auto* data_manager = webkit_website_data_manager_new(
       "base-data-directory", app.options.data_dir.c_str(), "base-cache-directory",
       app.options.cache_dir.c_str(), nullptr);
   app.context.reset(webkit_web_context_new_with_website_data_manager(data_manager));
+  // No memory cache, back-forward cache or disk cache: the pages are a single document each.
+  webkit_web_context_set_cache_model(app.context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   g_object_unref(data_manager);
   WebKitWebContext* context = app.context.get();
   if (g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS") == nullptr) {
