@@ -5,6 +5,7 @@
 #include "cli_options.hpp"
 #include "commands.hpp"
 #include "core/bridge_protocol.hpp"
+#include "core/bridge_router.hpp"
 #include "core/config.hpp"
 #include "core/secret_items.hpp"
 #include "core/shell.hpp"
@@ -28,7 +29,7 @@ std::vector<WindowDefinition> window_table() {
 }
 
 void handle_deep_link(App& app, const std::string& url) {
-  app.emit("scheme-request", nlohmann::json(url));
+  app.emit(bridge::deep_link_event, nlohmann::json(url));
 }
 
 Status setup_shell(App& app) {
