@@ -1,65 +1,69 @@
 #include "demo_http.hpp"
 
-#include <httplib.h>
+#include <libsoup/soup.h>
+
+#include "linux/gtk_raii.hpp"
 
 namespace notewell::demo {
 namespace {
 
-struct Target {
-  std::string origin;
-  std::string path;  // with its query
+constexpr guint timeout_seconds = 10;
+
+struct Answer {
+  gtk::Object<SoupMessage> message;
+  std::string body;
 };
 
-Result<Target> split(const std::string& address) {
-  const auto scheme_end = address.find("://");
-  if (!address.starts_with("http://") || scheme_end == std::string::npos) {
-    return Error{"not a local http address: " + address};
+// Blocking GET without following redirects; the demo's services are on loopback.
+Result<Answer> get(const std::string& address, const std::string& cookies) {
+  if (!address.starts_with("http://")) return Error{"not a local http address: " + address};
+  gtk::Object<SoupSession> session(soup_session_new_with_options(
+      "timeout", timeout_seconds, "user-agent", "Notewell-Demo", nullptr));
+  gtk::Object<SoupMessage> message(soup_message_new("GET", address.c_str()));
+  if (!message) return Error{"not a valid address: " + address};
+  soup_message_add_flags(message.get(), SOUP_MESSAGE_NO_REDIRECT);
+  if (!cookies.empty()) {
+    soup_message_headers_replace(soup_message_get_request_headers(message.get()), "Cookie",
+                                 cookies.c_str());
   }
-  const auto path = address.find_first_of("/?", scheme_end + 3);
-  if (path == std::string::npos) return Target{address, "/"};
-  std::string rest = address.substr(path);
-  if (rest.starts_with('?')) rest.insert(0, "/");
-  return Target{address.substr(0, path), rest.substr(0, rest.find('#'))};
-}
-
-Result<httplib::Result> get(const std::string& address, const httplib::Headers& headers) {
-  auto target = split(address);
-  if (!target) return target.error();
-  httplib::Client client(target.value().origin);
-  client.set_connection_timeout(5, 0);
-  client.set_read_timeout(10, 0);
-  client.set_follow_location(false);
-  auto result = client.Get(target.value().path, headers);
-  if (!result) {
-    return Error{"no answer from " + target.value().origin + " (" +
-                 httplib::to_string(result.error()) + ")"};
+  gtk::ErrorSlot error;
+  gtk::Bytes bytes(soup_session_send_and_read(session.get(), message.get(), nullptr, error.out()));
+  if (!bytes) {
+    const auto reason = error.take();
+    return Error{"no answer from " + address + " (" + (reason ? reason->message : "unknown") + ")"};
   }
-  return result;
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  return Answer{std::move(message), std::string(data, size)};
 }
 
 }  // namespace
 
 Result<PageAnswer> load_page(const std::string& address, const std::string& cookies) {
-  httplib::Headers headers{{"User-Agent", "Notewell-Demo"}};
-  if (!cookies.empty()) headers.emplace("Cookie", cookies);
-  auto result = get(address, headers);
-  if (!result) return result.error();
-  const httplib::Response& response = *result.value();
-  PageAnswer page{response.status, response.get_header_value("Location"), {}};
-  for (std::size_t i = 0, count = response.get_header_value_count("Set-Cookie"); i < count; ++i) {
-    page.set_cookies.push_back(response.get_header_value("Set-Cookie", i));
+  auto answer = get(address, cookies);
+  if (!answer) return answer.error();
+  SoupMessage* message = answer.value().message.get();
+  SoupMessageHeaders* headers = soup_message_get_response_headers(message);
+  const char* location = soup_message_headers_get_one(headers, "Location");
+  PageAnswer page{
+      static_cast<int>(soup_message_get_status(message)), location != nullptr ? location : "", {}};
+  // Set-Cookie values are read one by one: joined with commas they could not be told apart.
+  SoupMessageHeadersIter iter;
+  soup_message_headers_iter_init(&iter, headers);
+  const char* name = nullptr;
+  const char* value = nullptr;
+  while (soup_message_headers_iter_next(&iter, &name, &value)) {
+    if (g_ascii_strcasecmp(name, "Set-Cookie") == 0) page.set_cookies.emplace_back(value);
   }
   return page;
 }
 
 Result<std::string> load_text(const std::string& address) {
-  auto result = get(address, {{"User-Agent", "Notewell-Demo"}});
-  if (!result) return result.error();
-  const httplib::Response& response = *result.value();
-  if (response.status != 200) {
-    return Error{address + " answered " + std::to_string(response.status)};
-  }
-  return response.body;
+  auto answer = get(address, {});
+  if (!answer) return answer.error();
+  const auto status = soup_message_get_status(answer.value().message.get());
+  if (status != SOUP_STATUS_OK) return Error{address + " answered " + std::to_string(status)};
+  return std::move(answer.value().body);
 }
 
 }  // namespace notewell::demo
