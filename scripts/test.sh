@@ -3,7 +3,7 @@
 #   UI type checks, lint and unit tests; the page bridge script's unit tests; the C++ unit and
 #   simulator tests (release and ASan+UBSan); the sync soak against the simulator; the desktop
 #   end-to-end suite under Xvfb; the browser end-to-end suite in headless Chromium; the release
-#   packaging (.deb, bundle, signatures).
+#   packaging (.deb, bundle, signatures); every benchmark at a token size.
 # Exits non-zero when any stage fails; every stage runs either way.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +45,12 @@ asan() {
 stage "C++ tests under ASan+UBSan" asan
 stage "desktop end to end" tests/desktop/run.sh
 stage "browser end to end" env NOTEWELL_UI_BUILD=build/release/ui-dist tests/browser/run.sh
+# Every benchmark at its smallest size, so that none stops working; the figures mean nothing here.
+benchmarks() {
+  cmake --build --preset release -j"${NOTEWELL_JOBS:-2}" --target notewell-bench-floor >/dev/null &&
+    NOTEWELL_UI_BUILD=build/release/ui-dist bench/run.sh --token
+}
+stage "benchmarks at a token size" benchmarks
 
 if ((${#failed[@]})); then
   echo "test.sh: failed stages: ${failed[*]}"

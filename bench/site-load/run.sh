@@ -170,5 +170,5 @@ nginx_version="$(load "$nginx_url" "$version_path")"
 echo "site-load (wrk, $connections connections for $seconds s; requests/s, p99 in ms)"
 printf '%-22s %9s %9s  %6s  %7s %7s  %6s %6s  %s\n' target site nginx ratio 'p99' 'nginx' errors nginx goal
 row "documents (${#documents[@]} pages)" goal "$site_documents" "$nginx_documents"
-row "/version/… manifest" '' "$site_version" "$nginx_version"
+row "update check" '' "$site_version" "$nginx_version"
 echo "ratio: site / nginx requests per second; documents: ${documents[*]}"

@@ -316,15 +316,15 @@ async function main() {
     }
     for (const name of Object.keys(browsers)) {
       row(
-        `${name}, what the ${latencyMs} ms latency adds`,
-        figure(name, latencyMs, 'wall') - figure(name, 0, 'wall'),
-        figure(name, latencyMs, 'floor') - figure(name, 0, 'floor'),
-        name === 'HTTP/2',
+        `${name}, 0 ms latency (answering only)`,
+        figure(name, 0, 'wall'),
+        figure(name, 0, 'floor'),
+        false,
       );
     }
     console.log(
       'floor: three dependent requests (list, subject, lookup) in the same page on a warm connection;\n' +
-        `"what the latency adds": the figure at ${latencyMs} ms less the same at 0 ms (the simulator's own answering time)`,
+        'at 0 ms latency what is left is the time the simulator, the proxy and the page take to answer and read',
     );
     for (const entry of cases) {
       const last = entry.results.at(-1);
