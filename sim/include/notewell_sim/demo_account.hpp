@@ -1,5 +1,5 @@
 // The simulator's demo account and URL layout, for whoever starts notewell-sim and signs in
-// against it (the app's demo command, end-to-end tests, benchmarks).
+// against it (end-to-end tests and benchmarks).
 #pragma once
 
 #include <array>
