@@ -2,6 +2,7 @@
 # Sourced by a benchmark's run.sh: sets NOTEWELL_UI_BUILD to a built UI. Without it set, the
 # UI is built into build/bench-ui/ and built again only when a file under ui/ is newer.
 # Needs $repo (the checkout).
+: "${repo:?the checkout folder}"
 if [[ -z "${NOTEWELL_UI_BUILD:-}" ]]; then
   bench_ui="$repo/build/bench-ui"
   if [[ ! -f "$bench_ui/.built" ]] ||

@@ -103,7 +103,7 @@ http {
   }
 }
 CONF
-"$nginx_bin" -c "$work/nginx.conf" -e "$work/nginx-error.log" 2>>"$work/nginx-error.log" &
+"$nginx_bin" -c "$work/nginx.conf" -e "$work/nginx-error.log" 2>"$work/nginx-stderr.log" &
 pids+=($!)
 nginx_url="http://127.0.0.1:$nginx_port"
 for _ in $(seq 100); do
@@ -111,7 +111,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 curl -fsS -o /dev/null "$nginx_url/" || {
-  echo "site-load: nginx did not start: $(cat "$work/nginx-error.log")" >&2
+  echo "site-load: nginx did not start: $(cat "$work/nginx-error.log" "$work/nginx-stderr.log")" >&2
   exit 1
 }
 

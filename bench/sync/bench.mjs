@@ -5,6 +5,7 @@
 // nothing about times.
 //
 //   node bench/sync/bench.mjs [--quick|--token]     (NOTEWELL_UI_BUILD: the built UI)
+// --token: one sync of 50 threads per protocol, at 50 ms only.
 import { spawn, execFileSync } from 'node:child_process';
 import { X509Certificate, createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -279,7 +280,9 @@ async function main() {
     };
     const cases = [];
     for (const name of Object.keys(browsers)) {
-      for (const latency of [latencyMs, 0]) cases.push({ name, latency, results: [] });
+      for (const latency of token ? [latencyMs] : [latencyMs, 0]) {
+        cases.push({ name, latency, results: [] });
+      }
     }
     // Every case takes its turn in each round, so that a change in the machine's load touches
     // all of them alike.
@@ -314,7 +317,7 @@ async function main() {
         name === 'HTTP/2',
       );
     }
-    for (const name of Object.keys(browsers)) {
+    for (const name of token ? [] : Object.keys(browsers)) {
       row(
         `${name}, 0 ms latency (answering only)`,
         figure(name, 0, 'wall'),

@@ -4,7 +4,7 @@
 #
 #   bench/sync/run.sh            # median of 5 syncs per protocol
 #   bench/sync/run.sh --quick    # 1 sync per protocol and latency
-#   bench/sync/run.sh --token    # the same, of 50 threads, to keep it working
+#   bench/sync/run.sh --token    # 1 sync of 50 threads per protocol at 50 ms, to keep it working
 #   NOTEWELL_UI_BUILD=DIR NOTEWELL_SIM=... BENCH_LATENCY_MS=50 bench/sync/run.sh
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
