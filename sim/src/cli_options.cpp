@@ -87,6 +87,16 @@ Result<CliOptions> parse_cli(std::span<const std::string_view> arguments) {
       return ok_status();
     };
   };
+  const auto url_setter = [](std::string_view flag, std::string& target) -> Setter {
+    return [flag, &target](std::string_view value) -> Status {
+      if (!value.starts_with("http://") && !value.starts_with("https://")) {
+        return Error{std::string(flag) + " takes an http(s) URL"};
+      }
+      target = value;
+      while (target.ends_with('/')) target.pop_back();
+      return ok_status();
+    };
+  };
   struct Flag {
     std::string_view name;
     Setter set;  // empty: a switch without value
@@ -133,24 +143,8 @@ Result<CliOptions> parse_cli(std::span<const std::string_view> arguments) {
       {"gitlab-pat", token_setter(options.gitlab_pat)},
       {"oauth-client-id", token_setter(options.oauth_client_id)},
       {"oauth-client-secret", token_setter(options.oauth_client_secret)},
-      {"ui-url",
-       [&](std::string_view value) -> Status {
-         if (!value.starts_with("http://") && !value.starts_with("https://")) {
-           return Error{"--ui-url takes an http(s) URL"};
-         }
-         options.ui_url = value;
-         while (options.ui_url.ends_with('/')) options.ui_url.pop_back();
-         return ok_status();
-       }},
-      {"public-url",
-       [&](std::string_view value) -> Status {
-         if (!value.starts_with("http://") && !value.starts_with("https://")) {
-           return Error{"--public-url takes an http(s) URL"};
-         }
-         options.public_url = value;
-         while (options.public_url.ends_with('/')) options.public_url.pop_back();
-         return ok_status();
-       }},
+      {"ui-url", url_setter("--ui-url", options.ui_url)},
+      {"public-url", url_setter("--public-url", options.public_url)},
       {"private-repo-needs-pat", {}, &options.private_repo_needs_pat},
       {"quiet", {}, &options.quiet},
       {"help", {}, &options.help},

@@ -30,32 +30,25 @@ std::optional<int> parse_positive(std::string_view text) {
   return value;
 }
 
-std::optional<std::size_t> resolve_repo(const RequestContext& context, SimResponse& error) {
+Lookup<std::size_t> resolve_repo(const RequestContext& context) {
   const GithubWorld& github = context.state.world.github;
   const auto repo = find_repo(github, context.params.get("owner"), context.params.get("repo"));
-  if (!repo) {
-    error = github_error(404, "Not Found");
-    return std::nullopt;
-  }
+  if (!repo) return Refusal{404, "Not Found"};
   const GithubRepo& found = github.repos[*repo];
   if (found.is_private) {
-    if (!context.identity.authenticated) {
-      error = github_error(404, "Not Found");
-      return std::nullopt;
-    }
+    if (!context.identity.authenticated) return Refusal{404, "Not Found"};
     if (context.state.config.private_repo_needs_pat && context.identity.kind == TokenKind::oauth) {
       const std::string& owner = github.accounts[found.owner].login;
-      error = github_error(
+      return Refusal{
           403,
           "Although you appear to have the correct authorization credentials, the `" + owner +
               "` organization has enabled OAuth App access restrictions, meaning that data "
               "access to third-parties is limited. For more information on these "
               "restrictions, including how to enable this app, visit "
-              "https://docs.github.com/articles/restricting-access-to-your-organization-s-data/");
-      return std::nullopt;
+              "https://docs.github.com/articles/restricting-access-to-your-organization-s-data/"};
     }
   }
-  return repo;
+  return *repo;
 }
 
 SimResponse list_response(const RequestContext& context, std::vector<Json> items,
@@ -71,5 +64,7 @@ SimResponse list_response(const RequestContext& context, std::vector<Json> items
   if (!link.empty()) response.set_header("Link", link);
   return response;
 }
+
+SimResponse refused(const Refusal& refusal) { return github_error(refusal.code, refusal.message); }
 
 }  // namespace notewell::sim::github

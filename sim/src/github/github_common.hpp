@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "github/github_json.hpp"
+#include "http/lookup.hpp"
 #include "http/router.hpp"
 #include "sim_state.hpp"
 
@@ -17,8 +18,10 @@ std::optional<int> parse_positive(std::string_view text);
 std::optional<std::int64_t> parse_id(std::string_view text);
 
 // The repository named by the {owner} and {repo} parameters, if this caller may read it;
-// otherwise `error` holds GitHub's answer (404 hides private repositories).
-std::optional<std::size_t> resolve_repo(const RequestContext& context, SimResponse& error);
+// otherwise GitHub's refusal (404 hides private repositories).
+Lookup<std::size_t> resolve_repo(const RequestContext& context);
+// A refusal in GitHub's words.
+SimResponse refused(const Refusal& refusal);
 
 // One page of `items` with GitHub's Link header.
 SimResponse list_response(const RequestContext& context, std::vector<Json> items,

@@ -17,18 +17,15 @@ struct IssueLookup {
 };
 
 // {owner}/{repo} and {number}; pulls_only rejects plain issues as GitHub's pulls endpoints do.
-std::optional<IssueLookup> resolve_issue(const RequestContext& context, bool pulls_only,
-                                         SimResponse& error) {
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return std::nullopt;
+Lookup<IssueLookup> resolve_issue(const RequestContext& context, bool pulls_only) {
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return repo_lookup.error();
+  const std::size_t repo = repo_lookup.value();
   const auto number = parse_positive(context.params.get("number"));
   const GithubIssue* issue =
-      number ? find_issue(context.state.world.github.repos[*repo], *number) : nullptr;
-  if (issue == nullptr || (pulls_only && !issue->is_pull)) {
-    error = github_error(404, "Not Found");
-    return std::nullopt;
-  }
-  return IssueLookup{*repo, issue};
+      number ? find_issue(context.state.world.github.repos[repo], *number) : nullptr;
+  if (issue == nullptr || (pulls_only && !issue->is_pull)) return Refusal{404, "Not Found"};
+  return IssueLookup{repo, issue};
 }
 
 bool state_matches(const QueryParams& query, bool open) {
@@ -37,18 +34,18 @@ bool state_matches(const QueryParams& query, bool open) {
 }
 
 SimResponse get_repo(RequestContext& context) {
-  SimResponse error;
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return error;
-  return json_response(200, github_json::full_repo(json_context(context), *repo));
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return refused(repo_lookup.error());
+  const std::size_t repo = repo_lookup.value();
+  return json_response(200, github_json::full_repo(json_context(context), repo));
 }
 
 SimResponse list_issues(RequestContext& context, bool pulls) {
-  SimResponse error;
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return error;
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return refused(repo_lookup.error());
+  const std::size_t repo = repo_lookup.value();
   std::vector<const GithubIssue*> issues;
-  for (const auto& issue : context.state.world.github.repos[*repo].issues) {
+  for (const auto& issue : context.state.world.github.repos[repo].issues) {
     if ((!pulls || issue.is_pull) && state_matches(context.request.query, issue.open)) {
       issues.push_back(&issue);
     }
@@ -63,41 +60,41 @@ SimResponse list_issues(RequestContext& context, bool pulls) {
   });
   std::vector<Json> items;
   for (const GithubIssue* issue : issues) {
-    items.push_back(pulls ? github_json::pull_request(json_context(context), *repo, *issue, true)
-                          : github_json::issue(json_context(context), *repo, *issue));
+    items.push_back(pulls ? github_json::pull_request(json_context(context), repo, *issue, true)
+                          : github_json::issue(json_context(context), repo, *issue));
   }
   return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse get_issue(RequestContext& context) {
-  SimResponse error;
-  const auto found = resolve_issue(context, false, error);
-  if (!found) return error;
-  return json_response(200, github_json::issue(json_context(context), found->repo, *found->issue));
+  const auto found_lookup = resolve_issue(context, false);
+  if (!found_lookup) return refused(found_lookup.error());
+  const IssueLookup& found = found_lookup.value();
+  return json_response(200, github_json::issue(json_context(context), found.repo, *found.issue));
 }
 
 SimResponse list_issue_comments(RequestContext& context) {
-  SimResponse error;
-  const auto found = resolve_issue(context, false, error);
-  if (!found) return error;
+  const auto found_lookup = resolve_issue(context, false);
+  if (!found_lookup) return refused(found_lookup.error());
+  const IssueLookup& found = found_lookup.value();
   std::vector<Json> items;
-  for (const auto& comment : found->issue->comments) {
+  for (const auto& comment : found.issue->comments) {
     items.push_back(
-        github_json::issue_comment(json_context(context), found->repo, *found->issue, comment));
+        github_json::issue_comment(json_context(context), found.repo, *found.issue, comment));
   }
   return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse get_issue_comment(RequestContext& context) {
-  SimResponse error;
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return error;
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return refused(repo_lookup.error());
+  const std::size_t repo = repo_lookup.value();
   const auto id = parse_id(context.params.get("id"));
-  for (const auto& issue : context.state.world.github.repos[*repo].issues) {
+  for (const auto& issue : context.state.world.github.repos[repo].issues) {
     for (const auto& comment : issue.comments) {
       if (id && comment.id == *id) {
         return json_response(
-            200, github_json::issue_comment(json_context(context), *repo, issue, comment));
+            200, github_json::issue_comment(json_context(context), repo, issue, comment));
       }
     }
   }
@@ -105,71 +102,71 @@ SimResponse get_issue_comment(RequestContext& context) {
 }
 
 SimResponse get_pull(RequestContext& context) {
-  SimResponse error;
-  const auto found = resolve_issue(context, true, error);
-  if (!found) return error;
-  return json_response(
-      200, github_json::pull_request(json_context(context), found->repo, *found->issue));
+  const auto found_lookup = resolve_issue(context, true);
+  if (!found_lookup) return refused(found_lookup.error());
+  const IssueLookup& found = found_lookup.value();
+  return json_response(200,
+                       github_json::pull_request(json_context(context), found.repo, *found.issue));
 }
 
 SimResponse list_review_comments(RequestContext& context) {
-  SimResponse error;
-  const auto found = resolve_issue(context, true, error);
-  if (!found) return error;
+  const auto found_lookup = resolve_issue(context, true);
+  if (!found_lookup) return refused(found_lookup.error());
+  const IssueLookup& found = found_lookup.value();
   std::vector<Json> items;
-  for (const auto& comment : found->issue->review_comments) {
+  for (const auto& comment : found.issue->review_comments) {
     items.push_back(
-        github_json::review_comment(json_context(context), found->repo, *found->issue, comment));
+        github_json::review_comment(json_context(context), found.repo, *found.issue, comment));
   }
   return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse list_pull_commits(RequestContext& context) {
-  SimResponse error;
-  const auto found = resolve_issue(context, true, error);
-  if (!found) return error;
-  const GithubRepo& repo = context.state.world.github.repos[found->repo];
+  const auto found_lookup = resolve_issue(context, true);
+  if (!found_lookup) return refused(found_lookup.error());
+  const IssueLookup& found = found_lookup.value();
+  const GithubRepo& repo = context.state.world.github.repos[found.repo];
   std::vector<Json> items;
-  for (const auto& sha : found->issue->commit_shas) {
+  for (const auto& sha : found.issue->commit_shas) {
     if (const GithubCommit* commit = find_commit(repo, sha)) {
-      items.push_back(github_json::commit(json_context(context), found->repo, *commit, false));
+      items.push_back(github_json::commit(json_context(context), found.repo, *commit, false));
     }
   }
   return list_response(context, std::move(items), default_page_size, 250);
 }
 
 SimResponse list_reviews(RequestContext& context) {
-  SimResponse error;
-  const auto found = resolve_issue(context, true, error);
-  if (!found) return error;
+  const auto found_lookup = resolve_issue(context, true);
+  if (!found_lookup) return refused(found_lookup.error());
+  const IssueLookup& found = found_lookup.value();
   std::vector<Json> items;
-  for (const auto& review : found->issue->reviews) {
-    items.push_back(github_json::review(json_context(context), found->repo, *found->issue, review));
+  for (const auto& review : found.issue->reviews) {
+    items.push_back(github_json::review(json_context(context), found.repo, *found.issue, review));
   }
   return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse list_commits(RequestContext& context) {
-  SimResponse error;
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return error;
-  const auto& commits = context.state.world.github.repos[*repo].commits;
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return refused(repo_lookup.error());
+  const std::size_t repo = repo_lookup.value();
+  const auto& commits = context.state.world.github.repos[repo].commits;
   std::vector<Json> items;
   for (auto it = commits.rbegin(); it != commits.rend(); ++it) {
-    items.push_back(github_json::commit(json_context(context), *repo, *it, false));
+    items.push_back(github_json::commit(json_context(context), repo, *it, false));
   }
   return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse get_commit(RequestContext& context) {
-  SimResponse error;
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return error;
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return refused(repo_lookup.error());
+  const std::size_t repo = repo_lookup.value();
   const GithubCommit* commit =
-      find_commit(context.state.world.github.repos[*repo], context.params.get("sha"));
+      find_commit(context.state.world.github.repos[repo], context.params.get("sha"));
   if (commit == nullptr)
     return github_error(422, "No commit found for SHA: " + context.params.get("sha"));
-  return json_response(200, github_json::commit(json_context(context), *repo, *commit, true));
+  return json_response(200, github_json::commit(json_context(context), repo, *commit, true));
 }
 
 std::vector<const GithubRelease*> newest_releases_first(const GithubRepo& repo) {
@@ -182,79 +179,79 @@ std::vector<const GithubRelease*> newest_releases_first(const GithubRepo& repo) 
 }
 
 SimResponse list_releases(RequestContext& context) {
-  SimResponse error;
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return error;
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return refused(repo_lookup.error());
+  const std::size_t repo = repo_lookup.value();
   std::vector<Json> items;
   for (const GithubRelease* release :
-       newest_releases_first(context.state.world.github.repos[*repo])) {
-    items.push_back(github_json::release(json_context(context), *repo, *release));
+       newest_releases_first(context.state.world.github.repos[repo])) {
+    items.push_back(github_json::release(json_context(context), repo, *release));
   }
   return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse get_latest_release(RequestContext& context) {
-  SimResponse error;
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return error;
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return refused(repo_lookup.error());
+  const std::size_t repo = repo_lookup.value();
   // The newest published release that is not a pre-release.
   for (const GithubRelease* release :
-       newest_releases_first(context.state.world.github.repos[*repo])) {
+       newest_releases_first(context.state.world.github.repos[repo])) {
     if (!release->prerelease) {
-      return json_response(200, github_json::release(json_context(context), *repo, *release));
+      return json_response(200, github_json::release(json_context(context), repo, *release));
     }
   }
   return github_error(404, "Not Found");
 }
 
 SimResponse get_release(RequestContext& context) {
-  SimResponse error;
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return error;
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return refused(repo_lookup.error());
+  const std::size_t repo = repo_lookup.value();
   const auto id = parse_id(context.params.get("id"));
-  for (const auto& release : context.state.world.github.repos[*repo].releases) {
+  for (const auto& release : context.state.world.github.repos[repo].releases) {
     if (id && release.id == *id) {
-      return json_response(200, github_json::release(json_context(context), *repo, release));
+      return json_response(200, github_json::release(json_context(context), repo, release));
     }
   }
   return github_error(404, "Not Found");
 }
 
 SimResponse get_release_by_tag(RequestContext& context) {
-  SimResponse error;
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return error;
-  for (const auto& release : context.state.world.github.repos[*repo].releases) {
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return refused(repo_lookup.error());
+  const std::size_t repo = repo_lookup.value();
+  for (const auto& release : context.state.world.github.repos[repo].releases) {
     if (release.tag_name == context.params.get("tag")) {
-      return json_response(200, github_json::release(json_context(context), *repo, release));
+      return json_response(200, github_json::release(json_context(context), repo, release));
     }
   }
   return github_error(404, "Not Found");
 }
 
 SimResponse list_labels(RequestContext& context) {
-  SimResponse error;
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return error;
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return refused(repo_lookup.error());
+  const std::size_t repo = repo_lookup.value();
   std::vector<Json> items;
-  for (const auto& label : context.state.world.github.repos[*repo].labels) {
-    items.push_back(github_json::label(json_context(context), *repo, label));
+  for (const auto& label : context.state.world.github.repos[repo].labels) {
+    items.push_back(github_json::label(json_context(context), repo, label));
   }
   return list_response(context, std::move(items), default_page_size, max_page_size);
 }
 
 SimResponse list_workflow_runs(RequestContext& context) {
-  SimResponse error;
-  const auto repo = resolve_repo(context, error);
-  if (!repo) return error;
-  const auto& runs = context.state.world.github.repos[*repo].workflow_runs;
+  const auto repo_lookup = resolve_repo(context);
+  if (!repo_lookup) return refused(repo_lookup.error());
+  const std::size_t repo = repo_lookup.value();
+  const auto& runs = context.state.world.github.repos[repo].workflow_runs;
   const PageRequest page =
       parse_page_request(context.request.query, default_page_size, max_page_size);
   const PageSlice slice = slice_page(runs.size(), page);
   Json list = Json::array();
   for (std::size_t i = slice.begin; i < slice.end; ++i) {
     list.push_back(
-        github_json::workflow_run(json_context(context), *repo, runs[runs.size() - 1 - i]));
+        github_json::workflow_run(json_context(context), repo, runs[runs.size() - 1 - i]));
   }
   SimResponse response =
       json_response(200, Json{{"total_count", runs.size()}, {"workflow_runs", list}});

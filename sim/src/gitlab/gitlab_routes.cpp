@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "gitlab/gitlab_json.hpp"
+#include "http/lookup.hpp"
 #include "http/paging.hpp"
 #include "http/responses.hpp"
 #include "sim_state.hpp"
@@ -33,17 +34,19 @@ SimResponse list_response(const RequestContext& context, std::vector<Json> items
   return response;
 }
 
+// A refusal in GitLab's words.
+SimResponse refused(const Refusal& refusal) { return gitlab_error(refusal.code, refusal.message); }
+
 // The project named by {id} (a number or a full path, encoded "/" included), if this caller
 // may see it; GitLab answers 404 for private projects it hides.
-std::optional<std::size_t> resolve_project(const RequestContext& context, SimResponse& error) {
+Lookup<std::size_t> resolve_project(const RequestContext& context) {
   const GitlabWorld& gitlab = context.state.world.gitlab;
   const auto project = find_project(gitlab, context.params.get("id"));
   if (!project ||
       (gitlab.projects[*project].visibility != "public" && !context.identity.authenticated)) {
-    error = gitlab_error(404, "Project Not Found");
-    return std::nullopt;
+    return Refusal{404, "Project Not Found"};
   }
-  return project;
+  return *project;
 }
 
 // GitLab's boolean parameters: "true" or "1" (any case) turn an option on.
@@ -68,18 +71,18 @@ SimResponse get_user(RequestContext& context) {
 }
 
 SimResponse get_project(RequestContext& context) {
-  SimResponse error;
-  const auto project = resolve_project(context, error);
-  if (!project) return error;
-  return json_response(200, gitlab_json::project(json_context(context), *project));
+  const auto project_lookup = resolve_project(context);
+  if (!project_lookup) return refused(project_lookup.error());
+  const std::size_t project = project_lookup.value();
+  return json_response(200, gitlab_json::project(json_context(context), project));
 }
 
 SimResponse list_labels(RequestContext& context) {
-  SimResponse error;
-  const auto project = resolve_project(context, error);
-  if (!project) return error;
+  const auto project_lookup = resolve_project(context);
+  if (!project_lookup) return refused(project_lookup.error());
+  const std::size_t project = project_lookup.value();
   std::vector<const GitlabLabel*> labels;
-  for (const auto& label : context.state.world.gitlab.projects[*project].labels) {
+  for (const auto& label : context.state.world.gitlab.projects[project].labels) {
     labels.push_back(&label);
   }
   std::ranges::sort(labels, [](const GitlabLabel* a, const GitlabLabel* b) {
@@ -90,7 +93,7 @@ SimResponse list_labels(RequestContext& context) {
   const bool with_counts = query_flag(context.request.query, "with_counts");
   std::vector<Json> items;
   for (const GitlabLabel* label : labels) {
-    items.push_back(gitlab_json::label(json_context(context), *project, *label, with_counts));
+    items.push_back(gitlab_json::label(json_context(context), project, *label, with_counts));
   }
   return list_response(context, std::move(items));
 }
@@ -109,9 +112,9 @@ bool target_type_matches(const GitlabEvent& event, const std::string& wanted) {
 }
 
 SimResponse list_events(RequestContext& context) {
-  SimResponse error;
-  const auto project = resolve_project(context, error);
-  if (!project) return error;
+  const auto project_lookup = resolve_project(context);
+  if (!project_lookup) return refused(project_lookup.error());
+  const std::size_t project = project_lookup.value();
   const QueryParams& query = context.request.query;
   const auto target_type = query.get("target_type");
   std::optional<TimeMs> before, after;
@@ -127,7 +130,7 @@ SimResponse list_events(RequestContext& context) {
   }
   const bool ascending = query.get("sort") == "asc";
   std::vector<const GitlabEvent*> events;
-  for (const auto& event : context.state.world.gitlab.projects[*project].events) {
+  for (const auto& event : context.state.world.gitlab.projects[project].events) {
     if (target_type && !target_type_matches(event, *target_type)) continue;
     if (before && event.created_at >= *before) continue;
     if (after && event.created_at < *after) continue;
@@ -141,7 +144,7 @@ SimResponse list_events(RequestContext& context) {
   });
   std::vector<Json> items;
   for (const GitlabEvent* event : events) {
-    items.push_back(gitlab_json::event(json_context(context), *project, *event));
+    items.push_back(gitlab_json::event(json_context(context), project, *event));
   }
   return list_response(context, std::move(items));
 }
@@ -152,28 +155,28 @@ bool state_matches(const QueryParams& query, const std::string& state) {
 }
 
 SimResponse list_issues(RequestContext& context) {
-  SimResponse error;
-  const auto project = resolve_project(context, error);
-  if (!project) return error;
-  const auto& issues = context.state.world.gitlab.projects[*project].issues;
+  const auto project_lookup = resolve_project(context);
+  if (!project_lookup) return refused(project_lookup.error());
+  const std::size_t project = project_lookup.value();
+  const auto& issues = context.state.world.gitlab.projects[project].issues;
   std::vector<Json> items;
   for (auto it = issues.rbegin(); it != issues.rend(); ++it) {
     if (state_matches(context.request.query, it->state)) {
-      items.push_back(gitlab_json::issue(json_context(context), *project, *it));
+      items.push_back(gitlab_json::issue(json_context(context), project, *it));
     }
   }
   return list_response(context, std::move(items));
 }
 
 SimResponse list_merge_requests(RequestContext& context) {
-  SimResponse error;
-  const auto project = resolve_project(context, error);
-  if (!project) return error;
-  const auto& requests = context.state.world.gitlab.projects[*project].merge_requests;
+  const auto project_lookup = resolve_project(context);
+  if (!project_lookup) return refused(project_lookup.error());
+  const std::size_t project = project_lookup.value();
+  const auto& requests = context.state.world.gitlab.projects[project].merge_requests;
   std::vector<Json> items;
   for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
     if (state_matches(context.request.query, it->state)) {
-      items.push_back(gitlab_json::merge_request(json_context(context), *project, *it));
+      items.push_back(gitlab_json::merge_request(json_context(context), project, *it));
     }
   }
   return list_response(context, std::move(items));
@@ -185,51 +188,50 @@ struct TargetLookup {
   std::size_t index = 0;
 };
 
-std::optional<TargetLookup> resolve_target(const RequestContext& context, NoteableKind kind,
-                                           SimResponse& error) {
-  const auto project = resolve_project(context, error);
-  if (!project) return std::nullopt;
+Lookup<TargetLookup> resolve_target(const RequestContext& context, NoteableKind kind) {
+  const auto project_lookup = resolve_project(context);
+  if (!project_lookup) return project_lookup.error();
+  const std::size_t project = project_lookup.value();
   const auto iid = parse_iid(context.params.get("iid"));
-  const GitlabProject& p = context.state.world.gitlab.projects[*project];
+  const GitlabProject& p = context.state.world.gitlab.projects[project];
   if (iid) {
     if (kind == NoteableKind::issue) {
       for (std::size_t i = 0; i < p.issues.size(); ++i) {
-        if (p.issues[i].iid == *iid) return TargetLookup{*project, kind, i};
+        if (p.issues[i].iid == *iid) return TargetLookup{project, kind, i};
       }
     } else {
       for (std::size_t i = 0; i < p.merge_requests.size(); ++i) {
-        if (p.merge_requests[i].iid == *iid) return TargetLookup{*project, kind, i};
+        if (p.merge_requests[i].iid == *iid) return TargetLookup{project, kind, i};
       }
     }
   }
-  error = gitlab_error(404, "Not found");
-  return std::nullopt;
+  return Refusal{404, "Not found"};
 }
 
 SimResponse get_target(RequestContext& context, NoteableKind kind) {
-  SimResponse error;
-  const auto target = resolve_target(context, kind, error);
-  if (!target) return error;
-  const GitlabProject& p = context.state.world.gitlab.projects[target->project];
+  const auto target_lookup = resolve_target(context, kind);
+  if (!target_lookup) return refused(target_lookup.error());
+  const TargetLookup& target = target_lookup.value();
+  const GitlabProject& p = context.state.world.gitlab.projects[target.project];
   if (kind == NoteableKind::issue) {
     return json_response(
-        200, gitlab_json::issue(json_context(context), target->project, p.issues[target->index]));
+        200, gitlab_json::issue(json_context(context), target.project, p.issues[target.index]));
   }
   const gitlab_json::MergeRequestShape shape{
       .single = true,
       .diverged_commits_count = query_flag(context.request.query, "include_diverged_commits_count"),
       .rebase_in_progress = query_flag(context.request.query, "include_rebase_in_progress")};
-  return json_response(200, gitlab_json::merge_request(json_context(context), target->project,
-                                                       p.merge_requests[target->index], shape));
+  return json_response(200, gitlab_json::merge_request(json_context(context), target.project,
+                                                       p.merge_requests[target.index], shape));
 }
 
 SimResponse list_notes(RequestContext& context, NoteableKind kind) {
-  SimResponse error;
-  const auto target = resolve_target(context, kind, error);
-  if (!target) return error;
-  const GitlabProject& p = context.state.world.gitlab.projects[target->project];
-  const auto& notes = kind == NoteableKind::issue ? p.issues[target->index].notes
-                                                  : p.merge_requests[target->index].notes;
+  const auto target_lookup = resolve_target(context, kind);
+  if (!target_lookup) return refused(target_lookup.error());
+  const TargetLookup& target = target_lookup.value();
+  const GitlabProject& p = context.state.world.gitlab.projects[target.project];
+  const auto& notes = kind == NoteableKind::issue ? p.issues[target.index].notes
+                                                  : p.merge_requests[target.index].notes;
   const bool ascending = context.request.query.get("sort") == "asc";
   std::vector<const GitlabNote*> sorted;
   for (const auto& note : notes) sorted.push_back(&note);
@@ -242,7 +244,7 @@ SimResponse list_notes(RequestContext& context, NoteableKind kind) {
   std::vector<Json> items;
   for (const GitlabNote* note : sorted) {
     items.push_back(
-        gitlab_json::note(json_context(context), target->project, kind, target->index, *note));
+        gitlab_json::note(json_context(context), target.project, kind, target.index, *note));
   }
   return list_response(context, std::move(items));
 }
