@@ -47,7 +47,7 @@ stage "desktop end to end" tests/desktop/run.sh
 stage "browser end to end" env NOTEWELL_UI_BUILD=build/release/ui-dist tests/browser/run.sh
 # Every benchmark at its smallest size, so that none stops working; the figures mean nothing here.
 benchmarks() {
-  cmake --build --preset release -j"${NOTEWELL_JOBS:-2}" --target notewell-bench-floor >/dev/null &&
+  cmake --build --preset release -j"${NOTEWELL_JOBS:-2}" --target notewell-bench-floor &&
     NOTEWELL_UI_BUILD=build/release/ui-dist bench/run.sh --token
 }
 stage "benchmarks at a token size" benchmarks

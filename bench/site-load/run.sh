@@ -48,7 +48,9 @@ printf 'untrusted comment: bench\nRWQbenchsignature\n' >"$release/notewell-0.18.
 printf 'Faster sync.\n' >"$release/notes.md"
 printf '2026-12-01T00:00:00Z\n' >"$release/pub_date.txt"
 
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+free_port() {
+  node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });'
+}
 
 "$site" --port 0 --quiet --ui "$ui" --releases "$work/releases" >"$work/site.out" 2>"$work/site.err" &
 pids+=($!)
