@@ -3,10 +3,12 @@ import {
   forgetCredentialStorage,
   prepareCredentialStorage,
   readSecretsAnswer,
+  readUnconfirmedDeletes,
   secretReadTimeoutMs,
+  unconfirmedDeletesKey,
 } from './credentialStorage';
 import { storage, useStorageBackend } from './storage';
-import { webStorageBackend } from './storageBackend';
+import { memoryBackend, webStorageBackend } from './storageBackend';
 import { installFakeBridge } from './testing/fakeBridge';
 
 /** The page's web storage as a plain map, so a test sees exactly what is left in it. */
@@ -44,6 +46,30 @@ function installShell(readAnswer: unknown, storeFails: (key: string) => boolean 
 
 const settled = () => new Promise((resolve) => setTimeout(resolve, 0));
 
+type Answer = 'ok' | 'refuse' | 'none';
+
+/**
+ * A shell over `keyring`, which outlives it as a real keyring outlives the app; its store
+ * answers each change with the next of `answers`, then with 'ok'. 'none' never answers.
+ */
+function installKeyringShell(keyring: Map<string, string>, answers: Answer[] = []) {
+  const queue = [...answers];
+  installFakeBridge({
+    commands: {
+      read_secrets: () => ({ available: true, secrets: Object.fromEntries(keyring) }),
+      store_secret: (args) => {
+        const { key, value } = args as { key: string; value: string | null };
+        const answer = queue.shift() ?? 'ok';
+        if (answer === 'none') return new Promise(() => {});
+        if (answer === 'refuse') throw new Error('the keyring refused');
+        if (value === null) keyring.delete(key);
+        else keyring.set(key, value);
+        return null;
+      },
+    },
+  });
+}
+
 describe('reading the shell answer', () => {
   it.each([
     ['no store', { available: false, secrets: {} }, null],
@@ -61,6 +87,18 @@ describe('reading the shell answer', () => {
   ])('%s', (_case, answer, expected) => {
     const texts = readSecretsAnswer(answer);
     expect(texts === null ? null : Object.fromEntries(texts)).toEqual(expected);
+  });
+});
+
+describe('the list of unconfirmed deletes', () => {
+  it.each([
+    ['absent', null, []],
+    ['not JSON', '[gitlab-pat', []],
+    ['not a list', '{"gitlab-pat":true}', []],
+    ['with values that name no credential', '[7,"settings","gitlab-pat",null]', ['gitlab-pat']],
+  ])('read when %s', (_case, text, expected) => {
+    const web = memoryBackend(text === null ? {} : { [unconfirmedDeletesKey]: text });
+    expect([...readUnconfirmedDeletes(web)]).toEqual(expected);
   });
 });
 
@@ -269,6 +307,78 @@ describe('credentials on the desktop', () => {
       await settled();
       expect(storage.get('settings')).toEqual({ theme: 'Light', pats: [] });
       expect(next.store.has('github-pats')).toBe(false);
+    });
+  });
+
+  describe('a change the keyring refused, at the next start', () => {
+    const key = 'gitlab-access-token';
+    const answerWords: Record<string, Answer> = {
+      confirmed: 'ok',
+      refused: 'refuse',
+      unanswered: 'none',
+    };
+
+    // Events of one run, in order, each sent before the keyring answered the one before:
+    // "out <answer>" signs out, "in <token> <answer>" signs in. The keyring starts with "old".
+    it.each<[string, Answer[], string | null]>([
+      ['out refused', [], null],
+      ['out refused', ['refuse'], null],
+      ['in new confirmed, out unanswered', [], null],
+      ['in new confirmed, out refused', [], null],
+      ['in new refused, out confirmed', [], null],
+      ['in new refused, out refused', [], null],
+      ['out refused, in new confirmed', [], 'new'],
+      ['out refused, in new refused', [], 'new'],
+      ['in new refused', [], 'new'],
+      ['in new refused, in newer confirmed', [], 'newer'],
+    ])('%s; next start answers %j', async (events, nextAnswers, expected) => {
+      const steps = events.split(', ').map((event) => event.split(' '));
+      const keyring = new Map([[key, '"old"']]);
+      const web = installWebStorage({});
+      installKeyringShell(
+        keyring,
+        steps.map((step) => answerWords[step.at(-1) ?? ''] ?? 'ok'),
+      );
+      await prepareCredentialStorage();
+      for (const [kind, token] of steps) {
+        if (kind === 'in') storage.set(key, token);
+        else storage.remove(key);
+      }
+      await settled();
+      expect(storage.get(key)).toBe(expected);
+
+      forgetCredentialStorage();
+      installKeyringShell(keyring, nextAnswers);
+      await prepareCredentialStorage();
+      expect(storage.get(key)).toBe(expected);
+      await settled();
+      expect(storage.get(key)).toBe(expected);
+
+      const refusedAgain = nextAnswers.includes('refuse');
+      // The keyring catches up, and web storage keeps nothing it no longer needs.
+      expect(keyring.get(key) ?? null).toBe(
+        refusedAgain ? '"old"' : expected === null ? null : JSON.stringify(expected),
+      );
+      expect(web.get(key) ?? null).toBeNull();
+      expect(readUnconfirmedDeletes(webStorageBackend).has(key)).toBe(refusedAgain);
+    });
+
+    it('keeps personal access tokens removed from the settings out of them', async () => {
+      const pats = [{ owner: 'acme', token: 'ghp_acme' }];
+      const keyring = new Map([['github-pats', JSON.stringify(pats)]]);
+      installWebStorage({ settings: JSON.stringify({ theme: 'Dark', pats: [] }) });
+      installKeyringShell(keyring, ['refuse']);
+      await prepareCredentialStorage();
+      expect(storage.get('settings')).toEqual({ theme: 'Dark', pats });
+      storage.set('settings', { theme: 'Dark', pats: [] });
+      await settled();
+
+      forgetCredentialStorage();
+      installKeyringShell(keyring);
+      await prepareCredentialStorage();
+      expect(storage.get('settings')).toEqual({ theme: 'Dark', pats: [] });
+      await settled();
+      expect(keyring.has('github-pats')).toBe(false);
     });
   });
 });

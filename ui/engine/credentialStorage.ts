@@ -4,6 +4,7 @@ import { invoke, isDesktop } from './bridge';
 import { sendWithoutWaiting } from './sendWithoutWaiting';
 import { movePatsOutOfSettings, settingsKeys, settingsWithPatsApart } from './settingsPats';
 import { useStorageBackend } from './storage';
+import { storageKeys } from './storageKeys';
 import { secretKeys, splitBackend, type StorageBackend, webStorageBackend } from './storageBackend';
 
 /** Longer than the shell's own bound on the read, which includes an unlock prompt. */
@@ -32,9 +33,41 @@ export interface SecretStoreBackend extends StorageBackend {
 }
 
 /**
+ * Where web storage lists the credentials deleted without the store's confirmation. Only key
+ * names: the store may still hold their old texts, which must never sign the user in again.
+ */
+export const unconfirmedDeletesKey = storageKeys.unconfirmedSecretDeletes;
+
+/** The listed keys; anything in the list that names no credential is left out alone. */
+export function readUnconfirmedDeletes(web: StorageBackend): Set<string> {
+  let listed: unknown;
+  try {
+    listed = JSON.parse(web.read(unconfirmedDeletesKey) ?? '[]');
+  } catch {
+    return new Set();
+  }
+  if (!Array.isArray(listed)) return new Set();
+  return new Set(
+    listed.filter((key): key is string => typeof key === 'string' && secretKeys.has(key)),
+  );
+}
+
+function noteUnconfirmedDelete(web: StorageBackend, key: string, unconfirmed: boolean): void {
+  // Read afresh each time: every window of the profile shares the list.
+  const keys = readUnconfirmedDeletes(web);
+  if (keys.has(key) === unconfirmed) return;
+  if (unconfirmed) keys.add(key);
+  else keys.delete(key);
+  if (keys.size === 0) web.remove(unconfirmedDeletesKey);
+  else web.write(unconfirmedDeletesKey, JSON.stringify([...keys]));
+}
+
+/**
  * Credentials held in memory, read once from the secret store and written through to it in
  * the background. A text the store did not take is kept in `fallback` so it is never lost (the
- * next start moves it); one it confirmed leaves no copy there.
+ * next start moves it); one it confirmed leaves no copy there. A delete is listed in `fallback`
+ * until the store confirms it or a later write of that key: a listed key reads as absent
+ * whatever the store still holds, and its delete is sent again here.
  */
 export function secretStoreBackend(
   initial: ReadonlyMap<string, string>,
@@ -42,11 +75,31 @@ export function secretStoreBackend(
   send: SendSecret,
 ): SecretStoreBackend {
   const texts = new Map(initial);
+  // The last change sent per key: the answer to an older one decides nothing that a newer
+  // change has decided since.
+  const lastChange = new Map<string, symbol>();
+  const startChange = (key: string): (() => boolean) => {
+    const change = Symbol(key);
+    lastChange.set(key, change);
+    return () => lastChange.get(key) === change;
+  };
+  const noteDelete = (key: string, unconfirmed: boolean) => {
+    try {
+      noteUnconfirmedDelete(fallback, key, unconfirmed);
+    } catch (error) {
+      console.error(`storage: could not note the delete of "${key}" in web storage`, error);
+    }
+  };
+
   const store = (key: string, text: string): Promise<boolean> => {
     texts.set(key, text);
+    const isLast = startChange(key);
     return send(key, text).then(
       () => {
-        fallback.remove(key);
+        if (isLast()) {
+          fallback.remove(key);
+          noteDelete(key, false);
+        }
         return true;
       },
       (error: unknown) => {
@@ -54,23 +107,41 @@ export function secretStoreBackend(
           `storage: the secret store did not take "${key}"; kept in web storage`,
           error,
         );
-        fallback.write(key, text);
+        // A later change of the key decides what is kept: this text may have been signed out.
+        if (isLast()) fallback.write(key, text);
         return false;
       },
     );
   };
+  const deleteInStore = (key: string) => {
+    texts.delete(key);
+    const isLast = startChange(key);
+    // Noted before asking: a store that never answers still leaves the key deleted.
+    noteDelete(key, true);
+    sendWithoutWaiting(
+      send(key, null).then(
+        () => {
+          if (isLast()) noteDelete(key, false);
+        },
+        (error: unknown) => {
+          console.error(
+            `storage: the secret store did not delete "${key}"; retried at next start`,
+            error,
+          );
+          if (isLast()) noteDelete(key, true);
+        },
+      ),
+    );
+  };
+
+  for (const key of readUnconfirmedDeletes(fallback)) deleteInStore(key);
   return {
     store,
     read: (key) => texts.get(key) ?? null,
     write: (key, text) => sendWithoutWaiting(store(key, text)),
     remove(key) {
-      texts.delete(key);
+      deleteInStore(key);
       fallback.remove(key);
-      sendWithoutWaiting(
-        send(key, null).catch((error: unknown) => {
-          console.error(`storage: the secret store did not delete "${key}"`, error);
-        }),
-      );
     },
   };
 }

@@ -17,6 +17,8 @@ export const storageKeys = {
   gitlabUrl: 'gitlab-url',
   gitlabPat: 'gitlab-pat',
   gitlabUser: 'gitlab-user',
+  /** On the desktop, the credential keys deleted without the secret store's confirmation. */
+  unconfirmedSecretDeletes: 'unconfirmed-secret-deletes',
 } as const;
 
 export type StorageKey = (typeof storageKeys)[keyof typeof storageKeys];
