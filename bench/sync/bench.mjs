@@ -141,6 +141,7 @@ function syncTimings(provider) {
         (entry.initiatorType === 'fetch' || entry.initiatorType === 'xmlhttprequest'),
     );
   const list = entries.filter((entry) => new URL(entry.name).pathname === '/notifications');
+  if (list.length === 0) throw new Error('the page asked for no thread list');
   const start = Math.min(...list.map((entry) => entry.startTime));
   const end = Math.max(...entries.map((entry) => entry.responseEnd));
   const trace = entries
@@ -289,7 +290,12 @@ async function main() {
     for (let run = 0; run < runs; run += 1) {
       for (const entry of cases) {
         await setLatency(entry.latency);
-        entry.results.push(await firstSync({ browser: browsers[entry.name], ui, sim, provider }));
+        const result = await firstSync({ browser: browsers[entry.name], ui, sim, provider });
+        const spoken = Object.keys(result.protocols).join(', ');
+        if (spoken !== (entry.name === 'HTTP/2' ? 'h2' : 'http/1.1')) {
+          throw new Error(`${entry.name}: the provider's answers came over ${spoken || 'nothing'}`);
+        }
+        entry.results.push(result);
       }
     }
     const figure = (name, latency, key) =>
