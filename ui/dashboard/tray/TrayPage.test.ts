@@ -20,11 +20,17 @@ describe('TrayPage', () => {
     resetStores();
   });
 
-  it('shows the placeholder, then each list the main window sends, at 15px', async () => {
+  it('shows nothing until the first list, then each list the main window sends, at 15px', async () => {
     const page = render(TrayPage);
     expect(document.documentElement.style.fontSize).toBe('15px');
-    expect(screen.getByText('Well done!')).toBeTruthy();
     await vi.waitFor(() => expect(shell.listenerCount()).toBe(3));
+    // Told nothing yet: neither the "all done" placeholder nor a list.
+    expect(screen.queryByText('Well done!')).toBeNull();
+    expect(page.container.querySelector('.list')).toBeNull();
+
+    shell.sendFromShell('notifications', { notifications: [] });
+    await tick();
+    expect(screen.getByText('Well done!')).toBeTruthy();
 
     const read = item({ id: '1', status: 'read', title: 'Read one' });
     const pinned = item({ id: '2', status: 'pinned', title: 'Pinned one' });
