@@ -43,6 +43,8 @@ export interface BridgeEvents {
   theme: { theme: ResolvedTheme };
   'scheme-request': string;
   'check-for-update': undefined;
+  /** The tray window listens now: the main window sends its list and settings again. */
+  'tray-listening': undefined;
   /** `from` tells apart a GitHub and a GitLab item that share an id. */
   [toggle: `notification-toggle:${string}`]: { status: ItemAction; from?: Provider };
 }

@@ -56,4 +56,18 @@ describe('feedTrayWindow', () => {
       { settings: expect.objectContaining({ viewMode: 'List' }) },
     ]);
   });
+
+  it('sends the unchanged list and settings again when the tray window starts listening', () => {
+    githubNotifications.set([plain]);
+    shell.sendFromShell('tray-listening');
+    expect(sent('notifications').map((entry) => entry.payload)).toEqual([
+      { notifications: [] },
+      { notifications: [plain] },
+      { notifications: [plain] },
+    ]);
+    expect(sent('settings')).toHaveLength(2);
+    stop();
+    shell.sendFromShell('tray-listening');
+    expect(sent('notifications')).toHaveLength(3);
+  });
 });

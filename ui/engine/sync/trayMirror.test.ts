@@ -33,7 +33,10 @@ describe('mirrorMainWindow', () => {
   it('replaces the items, the settings and the theme with each event', async () => {
     const root = fakeRoot('light');
     const mirror = mirrorMainWindow(root, show);
+    expect(shell.emitted).toEqual([]);
     await mirror.ready;
+    // Listening, it asks the main window for the list it may have sent before.
+    await vi.waitFor(() => expect(shell.emitted).toEqual([{ event: 'tray-listening' }]));
     const pinned = item({ id: '1', status: 'pinned', labels: [{ name: 'bug', color: 'd73a4a' }] });
     const fromGitlab = gitlabItem({ id: 'g' });
     shell.sendFromShell('notifications', { notifications: [pinned, fromGitlab] });

@@ -1,6 +1,7 @@
 // The tray window's side of the feed: it keeps no data of its own and shows what the main
 // window sends. It never writes the storage.
-import { isDesktop, listen } from '../bridge';
+import { emit, isDesktop, listen } from '../bridge';
+import { sendWithoutWaiting } from '../sendWithoutWaiting';
 import { readSettingsRecord } from '../settingsRecord';
 import { settings, theme } from '../stores';
 import type { NotificationItem, ResolvedTheme } from '../types';
@@ -50,6 +51,8 @@ export function mirrorMainWindow(
   const ready = Promise.all(listeners.map((unlisten) => unlisten.ready)).then(() => {
     const painted = root.getAttribute('data-theme');
     if (isResolvedTheme(painted)) theme.set(painted);
+    // The main window may have sent its list before this page listened.
+    sendWithoutWaiting(emit('tray-listening'));
   });
   return { ready, stop: () => listeners.forEach((unlisten) => unlisten()) };
 }
