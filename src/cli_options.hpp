@@ -10,7 +10,7 @@ namespace notewell {
 
 struct CliOptions {
   std::filesystem::path profile;      // empty: the user's XDG folders
-  std::filesystem::path screenshot;   // save the main window's picture once loaded, then end
+  std::filesystem::path screenshot;   // save the main window's picture once painted, then end
   std::vector<std::string> settings;  // "NAME=value" service address overrides
   std::vector<std::string> urls;      // deep links handed to the running instance
   std::filesystem::path simulator;    // the demo's notewell-sim; empty: look beside the app
