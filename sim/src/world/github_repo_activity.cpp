@@ -91,10 +91,7 @@ ActivityRecord GithubActivity::workflow_run(std::string_view conclusion) {
 
 ActivityRecord GithubActivity::commit_mention() {
   const std::size_t repo_index = pick_repo();
-  const bool by_co_author = rng_.chance(0.5);
-  GithubCommit& commit = add_commit(
-      repo_index, by_co_author ? std::nullopt : std::optional<AccountIndex>(pick_person()),
-      at_ - 2 * one_minute);
+  GithubCommit& commit = add_commit(repo_index, pick_person(), at_ - 2 * one_minute);
   const std::string title = commit.message.substr(0, commit.message.find('\n'));
   const std::string sha = commit.sha;
   touch_thread(repo_index, SubjectType::commit, 0, title, "mention", sha);
