@@ -69,15 +69,15 @@ TEST(GraphqlSearch, SearchTermsAndTitleMatching) {
       "How do you structure files? in:title repo:acme-labs/rocket-engine "
       "updated:>2024-05-01T06:30:00.000Z");
   ASSERT_TRUE(terms);
-  EXPECT_TRUE(terms->in_title_only);
-  EXPECT_EQ(terms->repo, "acme-labs/rocket-engine");
-  EXPECT_EQ(terms->updated_after, parse_iso8601("2024-05-01T06:30:00.000Z"));
-  EXPECT_TRUE(title_matches(*terms, "How do you structure large configuration files?"));
-  EXPECT_FALSE(title_matches(*terms, "How do you name files?"));
+  EXPECT_TRUE(terms.value().in_title_only);
+  EXPECT_EQ(terms.value().repo, "acme-labs/rocket-engine");
+  EXPECT_EQ(terms.value().updated_after, parse_iso8601("2024-05-01T06:30:00.000Z"));
+  EXPECT_TRUE(title_matches(terms.value(), "How do you structure large configuration files?"));
+  EXPECT_FALSE(title_matches(terms.value(), "How do you name files?"));
 
   const auto inclusive = parse_search_terms("updated:<=2024-05-01");
   ASSERT_TRUE(inclusive);
-  EXPECT_EQ(inclusive->updated_before, *parse_iso8601("2024-05-01") + 1);
+  EXPECT_EQ(inclusive.value().updated_before, *parse_iso8601("2024-05-01") + 1);
   EXPECT_TRUE(parse_search_terms("\"exact phrase\" is:open"));
   EXPECT_FALSE(parse_search_terms("updated:yesterday"));
   EXPECT_FALSE(parse_search_terms("repo:no-slash"));
@@ -92,18 +92,18 @@ TEST(GraphqlSearch, TitleIsFoundOnlyWhenQuotedAsOnePhrase) {
   const auto quoted = parse_search_terms(
       R"("-draft: say \"NOT now\" or \\ later" in:title repo:o/r updated:>2024-05-01T08:30:00Z)");
   ASSERT_TRUE(quoted);
-  EXPECT_EQ(quoted->updated_after, parse_iso8601("2024-05-01T08:30:00Z"));
-  EXPECT_TRUE(title_matches(*quoted, title));
-  EXPECT_FALSE(title_matches(*quoted, "say NOT now or later"));
+  EXPECT_EQ(quoted.value().updated_after, parse_iso8601("2024-05-01T08:30:00Z"));
+  EXPECT_TRUE(title_matches(quoted.value(), title));
+  EXPECT_FALSE(title_matches(quoted.value(), "say NOT now or later"));
 
   const auto unquoted = parse_search_terms("-draft: say \"NOT now\"\nor \\ later in:title");
   ASSERT_TRUE(unquoted);
-  EXPECT_FALSE(title_matches(*unquoted, title));
+  EXPECT_FALSE(title_matches(unquoted.value(), title));
   const auto operators = parse_search_terms("cache NOT draft -stale");
   ASSERT_TRUE(operators);
-  EXPECT_TRUE(title_matches(*operators, "Cache misses"));
-  EXPECT_FALSE(title_matches(*operators, "Cache draft"));
-  EXPECT_FALSE(title_matches(*operators, "Stale cache"));
+  EXPECT_TRUE(title_matches(operators.value(), "Cache misses"));
+  EXPECT_FALSE(title_matches(operators.value(), "Cache draft"));
+  EXPECT_FALSE(title_matches(operators.value(), "Stale cache"));
 }
 
 // Random documents made of GraphQL punctuation never crash or hang the parsers.

@@ -81,8 +81,9 @@ SimResponse graphql(RequestContext& context) {
   const Result<DiscussionSearchRequest> parsed = parse_discussion_search(query->get<std::string>());
   if (!parsed) return graphql_errors(parsed.error().message);
   const DiscussionSearchRequest& request = parsed.value();
-  const auto terms = parse_search_terms(request.search_text);
-  if (!terms) return graphql_errors("Invalid search query: " + request.search_text);
+  const Result<SearchTerms> parsed_terms = parse_search_terms(request.search_text);
+  if (!parsed_terms) return graphql_errors("Invalid search query: " + request.search_text);
+  const SearchTerms& terms = parsed_terms.value();
 
   const GithubWorld& github = context.state.world.github;
   struct Hit {
@@ -93,16 +94,16 @@ SimResponse graphql(RequestContext& context) {
   for (std::size_t r = 0; r < github.repos.size(); ++r) {
     const GithubRepo& repo = github.repos[r];
     if (!may_read(context, repo)) continue;
-    if (!terms->repo.empty()) {
-      const auto slash = terms->repo.find('/');
-      if (find_repo(github, terms->repo.substr(0, slash), terms->repo.substr(slash + 1)) != r) {
+    if (!terms.repo.empty()) {
+      const auto slash = terms.repo.find('/');
+      if (find_repo(github, terms.repo.substr(0, slash), terms.repo.substr(slash + 1)) != r) {
         continue;
       }
     }
     for (const auto& discussion : repo.discussions) {
-      if (!title_matches(*terms, discussion.title)) continue;
-      if (terms->updated_after && discussion.updated_at <= *terms->updated_after) continue;
-      if (terms->updated_before && discussion.updated_at >= *terms->updated_before) continue;
+      if (!title_matches(terms, discussion.title)) continue;
+      if (terms.updated_after && discussion.updated_at <= *terms.updated_after) continue;
+      if (terms.updated_before && discussion.updated_at >= *terms.updated_before) continue;
       hits.push_back({r, &discussion});
     }
   }

@@ -44,10 +44,11 @@ std::optional<std::string> quoted_phrase(std::string_view text, std::size_t& pos
   return std::nullopt;
 }
 
-// Applies one qualifier; false when its value is malformed. A token that is no qualifier the
-// search knows is a word.
-bool apply_qualifier(SearchTerms& terms, const std::string& token, bool& is_word) {
-  is_word = false;
+enum class TokenUse { qualifier, word };
+
+// Applies one qualifier, refusing a malformed value. A token that is no qualifier the search
+// knows is a word.
+Result<TokenUse> apply_qualifier(SearchTerms& terms, const std::string& token) {
   const std::size_t colon = token.find(':');
   const std::string key =
       colon == std::string::npos ? std::string() : lower(token.substr(0, colon));
@@ -55,18 +56,18 @@ bool apply_qualifier(SearchTerms& terms, const std::string& token, bool& is_word
   if (key == "in") {
     terms.in_title_only = lower(value) == "title";
   } else if (key == "repo") {
-    if (value.find('/') == std::string::npos) return false;
+    if (value.find('/') == std::string::npos) return Error{"repo: takes owner/name"};
     terms.repo = value;
   } else if (key == "updated") {
     std::string_view bound = value;
     const bool greater = bound.starts_with('>');
     const bool less = bound.starts_with('<');
-    if (!greater && !less) return false;
+    if (!greater && !less) return Error{"updated: takes >, >=, < or <= and a time"};
     bound.remove_prefix(1);
     const bool inclusive = bound.starts_with('=');
     if (inclusive) bound.remove_prefix(1);
     const auto time = parse_iso8601(bound);
-    if (!time) return false;
+    if (!time) return Error{"updated: takes an ISO 8601 time"};
     if (greater) {
       terms.updated_after = inclusive ? *time - 1 : *time;
     } else {
@@ -76,14 +77,14 @@ bool apply_qualifier(SearchTerms& terms, const std::string& token, bool& is_word
              key == "sort" || key == "created" || key == "category") {
     // Accepted and ignored: the simulator's search filters by title, repository and date.
   } else {
-    is_word = true;
+    return TokenUse::word;
   }
-  return true;
+  return TokenUse::qualifier;
 }
 
 }  // namespace
 
-std::optional<SearchTerms> parse_search_terms(std::string_view text) {
+Result<SearchTerms> parse_search_terms(std::string_view text) {
   SearchTerms terms;
   bool negate_next = false;
   const auto add_word = [&](std::string word) {
@@ -98,7 +99,7 @@ std::optional<SearchTerms> parse_search_terms(std::string_view text) {
     if (text[pos] == '"') {
       ++pos;
       auto phrase = quoted_phrase(text, pos);
-      if (!phrase) return std::nullopt;
+      if (!phrase) return Error{"a quoted phrase is not closed"};
       add_word(std::move(*phrase));
       continue;
     }
@@ -114,9 +115,9 @@ std::optional<SearchTerms> parse_search_terms(std::string_view text) {
       negate_next = true;
       token.erase(0, 1);
     }
-    bool is_word = false;
-    if (!apply_qualifier(terms, token, is_word)) return std::nullopt;
-    if (is_word) {
+    const Result<TokenUse> use = apply_qualifier(terms, token);
+    if (!use) return use.error();
+    if (use.value() == TokenUse::word) {
       add_word(std::move(token));
     } else {
       negate_next = false;

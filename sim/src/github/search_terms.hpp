@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.hpp"
 #include "time_format.hpp"
 
 namespace notewell::sim {
@@ -22,7 +23,8 @@ struct SearchTerms {
   std::optional<TimeMs> updated_before;  // exclusive
 };
 
-std::optional<SearchTerms> parse_search_terms(std::string_view text);
+// The error says what is malformed.
+Result<SearchTerms> parse_search_terms(std::string_view text);
 
 // Every word (case-insensitive, punctuation ignored) occurs in the title, and no excluded one.
 bool title_matches(const SearchTerms& terms, std::string_view title);
