@@ -189,12 +189,32 @@ void load_items(LoadJob* job) {
 struct WriteJob {
   Deadline deadline{write_seconds};
   Schema schema;
+  Table attributes;
   secrets::Store::Done done;
 };
 
 void finish_write(WriteJob* job, bool failed, ErrorSlot& error) {
   job->done(failed ? Status(Error{job->deadline.reason(error)}) : ok_status());
   delete job;
+}
+
+// A clear skips items in a locked keyring and still reports no error, so a delete counts as
+// done only once no item is left; nothing to delete is no failure.
+void confirm_deleted(WriteJob* job) {
+  secret_password_searchv(
+      job->schema.get(), job->attributes.get(), SECRET_SEARCH_ALL, job->deadline.cancellable(),
+      [](GObject*, GAsyncResult* result, gpointer data) {
+        auto* job = static_cast<WriteJob*>(data);
+        ErrorSlot error;
+        GList* left = secret_password_search_finish(result, error.out());
+        const bool remains = left != nullptr;
+        g_list_free_full(left, g_object_unref);
+        if (*error.out() != nullptr) return finish_write(job, true, error);
+        if (!remains) return finish_write(job, false, error);
+        job->done(Status(Error{"the item is in a locked keyring"}));
+        delete job;
+      },
+      job);
 }
 
 class SecretServiceStore : public secrets::Store {
@@ -231,16 +251,16 @@ class SecretServiceStore : public secrets::Store {
   void remove(const std::string& key, Done done) override {
     auto* job = new WriteJob;
     job->schema = make_schema();
+    job->attributes = attribute_table(secrets::item_attributes(app_id_, profile_, key));
     job->done = std::move(done);
-    const Table attributes = attribute_table(secrets::item_attributes(app_id_, profile_, key));
     secret_password_clearv(
-        job->schema.get(), attributes.get(), job->deadline.cancellable(),
+        job->schema.get(), job->attributes.get(), job->deadline.cancellable(),
         [](GObject*, GAsyncResult* result, gpointer data) {
+          auto* job = static_cast<WriteJob*>(data);
           ErrorSlot error;
           secret_password_clear_finish(result, error.out());
-          // Nothing to delete is no failure.
-          const bool failed = *error.out() != nullptr;
-          finish_write(static_cast<WriteJob*>(data), failed, error);
+          if (*error.out() != nullptr) return finish_write(job, true, error);
+          confirm_deleted(job);
         },
         job);
   }

@@ -5,6 +5,7 @@ import { after, before, describe, test } from 'node:test';
 import { startFakeGithub } from '../browser/lib/fakeGithub.mjs';
 import { launchApp, launchSecondInstance } from './lib/app.mjs';
 import {
+  lockDefaultKeyring,
   lookupSecret,
   searchSecrets,
   startKeyring,
@@ -130,6 +131,54 @@ describe('credentials in the Secret Service', () => {
       assert.deepEqual(await profileSecret(profile, 'github-pats'), pats);
       assert.equal((await profileItems(profile)).length, 2);
       assert.deepEqual(filesHolding(profile, 'ghp_private'), []);
+    },
+  );
+
+  test(
+    'a sign-out the keyring refused still holds at the next start, which deletes the item',
+    { timeout },
+    async () => {
+      const profile = createProfile();
+      await withApp(profile, async (app) => {
+        await signInByLink(app, 'ada-token');
+        await waitFor(async () => (await profileItems(profile)).length === 1, {
+          what: 'the keyring item',
+        });
+        // A locked keyring refuses the delete without asking anyone.
+        await lockDefaultKeyring();
+        await app.call('main', async () => {
+          document.querySelector('button[aria-label="Accounts"]').click();
+          const found = () => document.querySelector('.hold button');
+          while (!found()) await new Promise((resolve) => setTimeout(resolve, 50));
+          found().dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
+        });
+        await waitForPage(app, 'login');
+        await waitFor(
+          () =>
+            fs
+              .readFileSync(app.logPath, 'utf8')
+              .includes('deleting github-access-token in the Secret Service failed'),
+          { what: 'the keyring to refuse the delete' },
+        );
+        const noted = await webStorageValue(app, 'unconfirmed-secret-deletes');
+        assert.deepEqual(JSON.parse(noted), ['github-access-token']);
+      });
+      // The same keyrings, unlocked again: the token is still there...
+      const { folder } = keyring;
+      await keyring.stop({ keepKeyrings: true });
+      keyring = await startKeyring({ folder });
+      assert.equal(await profileSecret(profile, 'github-access-token'), 'ada-token');
+
+      // ...yet the next start stays signed out and deletes it.
+      await withApp(profile, async (app) => {
+        await waitForPage(app, 'login');
+        await waitFor(async () => (await profileItems(profile)).length === 0, {
+          what: 'the keyring item to go',
+        });
+        const noteGone = async () =>
+          (await webStorageValue(app, 'unconfirmed-secret-deletes')) === null;
+        await waitFor(noteGone, { what: 'the note to go' });
+      });
     },
   );
 

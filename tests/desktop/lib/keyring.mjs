@@ -58,12 +58,16 @@ async function gdbusCall(destination, objectPath, method, ...args) {
   return stdout;
 }
 
-export async function startKeyring() {
-  const folder = fs.mkdtempSync(path.join(scratchFolder, 'keyring-'));
+/**
+ * Starts the daemon on `folder`'s keyrings, a fresh folder unless given: a keyring that an
+ * earlier daemon left there (`stop({ keepKeyrings: true })`) opens with its items.
+ */
+export async function startKeyring({
+  folder = fs.mkdtempSync(path.join(scratchFolder, 'keyring-')),
+} = {}) {
   // Its own runtime folder too: a keyring daemon the bus activated earlier is replaced, not
   // handed the unlock.
-  const runtime = path.join(folder, 'runtime');
-  fs.mkdirSync(runtime, { mode: 0o700 });
+  const runtime = fs.mkdtempSync(path.join(folder, 'runtime-'));
   const child = spawn(
     'gnome-keyring-daemon',
     ['--foreground', '--replace', '--unlock', '--components=secrets'],
@@ -104,11 +108,31 @@ export async function startKeyring() {
     throw error;
   }
   return {
-    async stop() {
+    folder,
+    async stop({ keepKeyrings = false } = {}) {
       await endChild(child);
-      fs.rmSync(folder, { recursive: true, force: true });
+      if (keepKeyrings) fs.rmSync(runtime, { recursive: true, force: true });
+      else fs.rmSync(folder, { recursive: true, force: true });
     },
   };
+}
+
+/** Locks the default keyring: its items stay, but none can be read or deleted. */
+export async function lockDefaultKeyring() {
+  const alias = await gdbusCall(
+    'org.freedesktop.secrets',
+    '/org/freedesktop/secrets',
+    'org.freedesktop.Secret.Service.ReadAlias',
+    'default',
+  );
+  const collection = /objectpath '([^']+)'/.exec(alias)?.[1];
+  if (!collection || collection === '/') throw new Error(`no default keyring: ${alias}`);
+  await gdbusCall(
+    'org.freedesktop.secrets',
+    '/org/freedesktop/secrets',
+    'org.freedesktop.Secret.Service.Lock',
+    `['${collection}']`,
+  );
 }
 
 /**
