@@ -42,15 +42,6 @@ std::string App::Impl::start_uri(const WindowDefinition& definition) const {
   return router->settings().page_origin + definition.route;
 }
 
-void App::Impl::receive_deep_link(const std::string& link) {
-  hand_over_links(deep_links.arrive(link));
-}
-
-void App::Impl::hand_over_links(const std::vector<std::string>& links) {
-  if (!deep_link_handler) return;
-  for (const auto& link : links) deep_link_handler(facade, link);
-}
-
 void App::Impl::end_orderly() {
   gtk::save_window_state(*this);
   g_application_quit(G_APPLICATION(application));
@@ -69,7 +60,9 @@ void App::emit(std::string_view event, const nlohmann::json& payload) {
 }
 
 Status App::listen_deep_links(std::function<void(App&, const std::string&)> handler) {
-  impl_.deep_link_handler = std::move(handler);
+  App::Impl& app = impl_;
+  impl_.deep_links.set_handler(
+      [&app, handler = std::move(handler)](const std::string& link) { handler(app.facade, link); });
   return ok_status();
 }
 
@@ -189,7 +182,7 @@ int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpoint
   }
   // The first launch has shown its windows while starting; a later one brings them forward.
   if (links.empty() && remote) activate(app);
-  for (const auto& link : links) app.receive_deep_link(link);
+  for (auto& link : links) app.deep_links.arrive(std::move(link));
   g_strfreev(argv);
   return 0;
 }

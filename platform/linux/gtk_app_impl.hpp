@@ -12,7 +12,7 @@
 
 #include "core/bridge_protocol.hpp"
 #include "core/bridge_router.hpp"
-#include "core/deep_link_queue.hpp"
+#include "core/deep_link_inbox.hpp"
 #include "core/documents.hpp"
 #include "core/secret_keeper.hpp"
 #include "core/shell.hpp"
@@ -46,8 +46,7 @@ class App::Impl {
   gtk::Object<WebKitWebContext> context;
   std::vector<std::unique_ptr<Window>> windows;  // creation order
   std::vector<std::string> hidden_by_app;        // shown again on the next activation
-  std::function<void(App&, const std::string&)> deep_link_handler;
-  DeepLinkQueue deep_links;                  // until the main page listens for them
+  DeepLinkInbox deep_links;
   std::unique_ptr<secrets::Keeper> secrets;  // the primary instance's, from its start
   bool built = false;
 
@@ -62,8 +61,6 @@ class App::Impl {
   [[nodiscard]] bool is_our_page(const char* uri) const;
   [[nodiscard]] std::string start_uri(const WindowDefinition& definition) const;
   void end_orderly();
-  void receive_deep_link(const std::string& link);
-  void hand_over_links(const std::vector<std::string>& links);
 };
 
 namespace gtk {

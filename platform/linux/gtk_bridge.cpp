@@ -82,9 +82,7 @@ class GtkFacilities final : public bridge::Facilities {
                    : Result<nlohmann::json>(status.error()));
     });
   }
-  void deep_link_listener_ready() override {
-    app_.hand_over_links(app_.deep_links.listener_ready());
-  }
+  void deep_link_listener_ready() override { app_.deep_links.listener_ready(); }
   void notify(const std::string& title, const std::string& body) override {
     post_notification(app_.options.product_name, title, body);
   }
