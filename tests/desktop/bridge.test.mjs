@@ -7,7 +7,7 @@ import { launchApp } from './lib/app.mjs';
 import { installFakeBrowser } from './lib/fake_browser.mjs';
 import { clickElement, invoke, recordEvents, waitForEvents } from './lib/page.mjs';
 import { pidsWithArgument } from './lib/processes.mjs';
-import { webProcessConfinement } from './lib/sandbox.mjs';
+import { sandboxUnavailable, webProcessConfinement } from './lib/sandbox.mjs';
 import { waitFor } from './lib/timing.mjs';
 
 const hook = { timeout: 60_000 };
@@ -25,15 +25,19 @@ describe('the page bridge', () => {
     browser?.remove();
   }, hook);
 
-  test('the pages run in the web-process sandbox', { timeout }, async () => {
-    const [appPid] = await pidsWithArgument(app.profileArgument);
-    assert.ok(appPid, 'the app process');
-    const webProcesses = webProcessConfinement(appPid);
-    assert.ok(webProcesses.length > 0, 'the app has web processes');
-    for (const process of webProcesses) {
-      assert.deepEqual(process, { pid: process.pid, ownNamespaces: true, underBubblewrap: true });
-    }
-  });
+  test(
+    'the pages run in the web-process sandbox',
+    { timeout, skip: sandboxUnavailable ?? false },
+    async () => {
+      const [appPid] = await pidsWithArgument(app.profileArgument);
+      assert.ok(appPid, 'the app process');
+      const webProcesses = webProcessConfinement(appPid);
+      assert.ok(webProcesses.length > 0, 'the app has web processes');
+      for (const process of webProcesses) {
+        assert.deepEqual(process, { pid: process.pid, ownNamespaces: true, underBubblewrap: true });
+      }
+    },
+  );
 
   test('commands and facilities answer', { timeout }, async () => {
     const cases = [

@@ -1,14 +1,28 @@
 // WebKit's web-process sandbox (bubblewrap). The suite turns it off for most launches, since a
 // container may not allow it; a launch with `sandbox: true` keeps it on and can check that the
 // page really runs confined.
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 
 export const sandboxSwitch = 'WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS';
 
+// Whether this machine lets bubblewrap make the namespaces WebKit asks for. Where it does not
+// (some containers), sandboxed launches run unconfined and the confinement check is skipped
+// with this reason, rather than every start-up test failing for the machine's sake.
+const probe = spawnSync(
+  'bwrap',
+  ['--unshare-all', '--die-with-parent', '--ro-bind', '/', '/', 'true'],
+  { encoding: 'utf8', timeout: 10_000 },
+);
+export const sandboxUnavailable =
+  probe.status === 0
+    ? null
+    : `bubblewrap cannot confine a process here: ${(probe.stderr || String(probe.error ?? probe.status)).trim()}`;
+
 /** The environment of a launch: the suite's, with the sandbox left on when asked. */
 export function launchEnvironment({ sandbox }) {
   const env = { ...process.env };
-  if (sandbox) delete env[sandboxSwitch];
+  if (sandbox && sandboxUnavailable === null) delete env[sandboxSwitch];
   else env[sandboxSwitch] = '1';
   return env;
 }
