@@ -9,6 +9,14 @@ void update_tray(App& app, const std::optional<std::string>& title, std::optiona
 }
 
 Status toggle_tray(App& app, bool show) {
+  if (show && app.has_tray()) {
+    // A fresh icon starts without title and alert; this one is reset to that in place. A new
+    // icon would make the desktop drop the one it shows and add another, and a click on it
+    // in between (every dashboard start sends this) would be lost.
+    app.set_tray_title("");
+    app.set_tray_alert(false);
+    return ok_status();
+  }
   if (app.has_tray()) app.remove_tray();
   if (!show) return ok_status();
   return app.create_tray();

@@ -11,7 +11,8 @@ namespace notewell {
 // as it is, and without an icon nothing changes.
 void update_tray(App& app, const std::optional<std::string>& title, std::optional<bool> new_icon);
 
-// Removes the tray icon; show true then builds a fresh one.
+// Show false removes the tray icon; show true builds one, or resets the one shown to a fresh
+// icon's state (no title, base image).
 Status toggle_tray(App& app, bool show);
 
 }  // namespace notewell

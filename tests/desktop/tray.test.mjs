@@ -318,7 +318,7 @@ describe('the tray icon with a watcher on the bus', () => {
   });
 
   test(
-    'toggle_tray false takes the item off the bus; true brings one fresh item',
+    'toggle_tray false takes the item off the bus; true brings one fresh item, then resets it',
     { timeout },
     async () => {
       const pid = await app.pid();
@@ -346,12 +346,14 @@ describe('the tray icon with a watcher on the bus', () => {
       assert.deepEqual(await fresh.property('IconPixmap'), [trayPixmap('tray-base')]);
       assert.equal(await fresh.property('XAyatanaLabel'), '');
 
+      // Shown already: the desktop keeps the same item, reset to a fresh icon's state.
+      await invoke(app, 'main', 'update_tray', { title: '7 unread', newIcon: true });
       await invoke(app, 'main', 'toggle_tray', { show: true });
-      const replacement = await watcher.waitForRegistration(registered + 2);
-      await waitFor(async () => isDeepStrictEqual(await itemNamesOf(pid), [replacement]), {
-        what: 'one item on the bus after toggle_tray true twice',
-      });
-      item = new TrayItem(replacement);
+      assert.deepEqual(await itemNamesOf(pid), [fresh.busName]);
+      assert.equal(watcher.registrations().length, registered + 1);
+      assert.equal(await fresh.property('XAyatanaLabel'), '');
+      assert.deepEqual(await fresh.property('IconPixmap'), [trayPixmap('tray-base')]);
+      item = fresh;
     },
   );
 });

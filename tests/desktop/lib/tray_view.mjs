@@ -88,7 +88,7 @@ export async function startTrayView() {
       await world.launch(profile);
     },
 
-    // Each start of the dashboard puts a fresh icon in the tray.
+    // Each start of the app puts a fresh icon in the tray.
     icon: () => new TrayItem(watcher.registrations().at(-1)),
 
     // The tray's cards once they list the board's columns joined in the tray's order.
