@@ -157,14 +157,18 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
   // far less memory (its layer buffers and GL surfaces), and nothing they show needs it.
   webkit_settings_set_hardware_acceleration_policy(settings,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  // Every window after the first shares its web process (and so the context): one process
-  // instead of one each. A view takes either a related view or a context, not both.
-  WebKitWebView* first = app.windows.empty() ? nullptr : app.windows.front()->impl().view;
-  const char* origin_property = first != nullptr ? "related-view" : "web-context";
-  gpointer origin = first != nullptr ? static_cast<gpointer>(first) : app.context.get();
-  state.view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, origin_property, origin, "user-content-manager", manager, "settings",
-      settings, "is-controlled-by-automation", app.options.automation ? TRUE : FALSE, nullptr));
+  // Every window after the first shares its web process: one process instead of one each. A
+  // related view takes the first view's context and automation flag, which it may not be given.
+  if (app.windows.empty()) {
+    state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                              app.context.get(), "user-content-manager", manager,
+                                              "settings", settings, "is-controlled-by-automation",
+                                              app.options.automation ? TRUE : FALSE, nullptr));
+  } else {
+    state.view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", app.windows.front()->impl().view,
+                     "user-content-manager", manager, "settings", settings, nullptr));
+  }
   g_object_unref(settings);
   attach_bridge(app, *window, manager);
   if (app.options.automation) connect_automation_close(app, state.view);
