@@ -44,7 +44,7 @@ std::string App::Impl::start_uri(const WindowDefinition& definition) const {
 
 void App::Impl::end_orderly() {
   gtk::save_window_state(*this);
-  g_application_quit(G_APPLICATION(application));
+  g_application_quit(G_APPLICATION(application.get()));
 }
 
 App::App(Impl& impl) : impl_(impl) {}
@@ -109,13 +109,12 @@ void remove_http_cache(const std::filesystem::path& cache_dir) {
 
 Status build(App::Impl& app) {
   remove_http_cache(app.options.cache_dir);
-  auto* data_manager = webkit_website_data_manager_new(
+  const gtk::Object<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
       "base-data-directory", app.options.data_dir.c_str(), "base-cache-directory",
-      app.options.cache_dir.c_str(), nullptr);
-  app.context.reset(webkit_web_context_new_with_website_data_manager(data_manager));
+      app.options.cache_dir.c_str(), nullptr));
+  app.context.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   // No memory cache, back-forward cache or disk cache: the pages are a single document each.
   webkit_web_context_set_cache_model(app.context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  g_object_unref(data_manager);
   WebKitWebContext* context = app.context.get();
   if (g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS") == nullptr) {
     webkit_web_context_set_sandbox_enabled(context, TRUE);
@@ -175,7 +174,8 @@ int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpoint
   auto& app = *static_cast<App::Impl*>(data);
   const bool remote = g_application_command_line_get_is_remote(command_line);
   int argc = 0;
-  gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
+  const gtk::Strv arguments(g_application_command_line_get_arguments(command_line, &argc));
+  gchar** argv = arguments.get();
   std::vector<std::string> links;
   for (int i = 1; i < argc; ++i) {
     if (is_deep_link(argv[i])) links.push_back(replace_invalid_utf8(argv[i]));
@@ -183,7 +183,6 @@ int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpoint
   // The first launch has shown its windows while starting; a later one brings them forward.
   if (links.empty() && remote) activate(app);
   for (auto& link : links) app.deep_links.arrive(std::move(link));
-  g_strfreev(argv);
   return 0;
 }
 
@@ -211,22 +210,24 @@ int run_shell(const ShellOptions& options, ShellHandlers handlers, int argc, cha
   gtk::keep_files_private(options);
   App::Impl app(options, std::move(handlers));
   if (!options.leaves_desktop_alone) gtk::register_url_scheme(options);
-  app.application = gtk_application_new(options.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
-  g_signal_connect(app.application, "startup", G_CALLBACK(on_startup), &app);
-  g_signal_connect(app.application, "command-line", G_CALLBACK(on_command_line), &app);
-  g_signal_connect(app.application, "activate", G_CALLBACK(on_activate), &app);
-  g_object_set(app.application, "register-session", TRUE, nullptr);
-  g_signal_connect(app.application, "query-end", G_CALLBACK(on_query_end), &app);
+  app.application.reset(
+      gtk_application_new(options.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE));
+  GtkApplication* application = app.application.get();
+  g_signal_connect(application, "startup", G_CALLBACK(on_startup), &app);
+  g_signal_connect(application, "command-line", G_CALLBACK(on_command_line), &app);
+  g_signal_connect(application, "activate", G_CALLBACK(on_activate), &app);
+  g_object_set(application, "register-session", TRUE, nullptr);
+  g_signal_connect(application, "query-end", G_CALLBACK(on_query_end), &app);
   g_unix_signal_add(SIGTERM, on_terminate, &app);
   g_unix_signal_add(SIGINT, on_terminate, &app);
   g_unix_signal_add(SIGHUP, on_terminate, &app);
-  const int status = g_application_run(G_APPLICATION(app.application), argc, argv);
+  const int status = g_application_run(G_APPLICATION(application), argc, argv);
   if (app.window_state_save_source != 0) g_source_remove(app.window_state_save_source);
   for (auto& window : app.windows) {
     g_signal_handlers_disconnect_by_data(window->impl().window, window.get());
   }
   app.windows.clear();
-  g_object_unref(app.application);
+  app.application.reset();
   return status;
 }
 

@@ -42,7 +42,7 @@ class App::Impl {
   DocumentTable documents;
   std::unique_ptr<bridge::Facilities> facilities;
   std::unique_ptr<bridge::Router> router;  // every page message goes through it
-  GtkApplication* application = nullptr;
+  gtk::Object<GtkApplication> application;
   gtk::Object<WebKitWebContext> context;
   std::vector<std::unique_ptr<Window>> windows;  // creation order
   std::vector<std::string> hidden_by_app;        // shown again on the next activation

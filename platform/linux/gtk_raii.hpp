@@ -27,6 +27,13 @@ using ErrorPtr = Owned<GError, g_error_free>;
 using Bytes = Owned<GBytes, g_bytes_unref>;
 using Variant = Owned<GVariant, g_variant_unref>;
 using VariantIter = Owned<GVariantIter, g_variant_iter_free>;
+using HashTable = Owned<GHashTable, g_hash_table_unref>;
+using Strv = Owned<gchar*, g_strfreev>;
+// Owns the list's cells only: what they point at belongs to someone else.
+using List = Owned<GList, g_list_free>;
+inline void free_object_list(GList* list) { g_list_free_full(list, g_object_unref); }
+// Owns the cells and one reference to each object in them.
+using ObjectList = Owned<GList, free_object_list>;
 
 // Takes a GError out-parameter and owns what lands in it.
 class ErrorSlot {

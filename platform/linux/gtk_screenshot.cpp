@@ -24,15 +24,14 @@ PendingShot* pending_shot = nullptr;
 void on_snapshot(GObject* source, GAsyncResult* result, gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
   ErrorSlot error;
-  cairo_surface_t* surface =
-      webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, error.out());
-  if (surface == nullptr ||
-      cairo_surface_write_to_png(surface, app.options.screenshot.c_str()) != CAIRO_STATUS_SUCCESS) {
+  const Owned<cairo_surface_t, cairo_surface_destroy> surface(
+      webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, error.out()));
+  if (!surface || cairo_surface_write_to_png(surface.get(), app.options.screenshot.c_str()) !=
+                      CAIRO_STATUS_SUCCESS) {
     std::cerr << "notewell: could not save the screenshot to " << app.options.screenshot << '\n';
   } else {
     std::cout << app.options.screenshot.string() << std::endl;
   }
-  if (surface != nullptr) cairo_surface_destroy(surface);
   app.end_orderly();
 }
 

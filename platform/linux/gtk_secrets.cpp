@@ -20,19 +20,9 @@ constexpr guint load_seconds = 10;
 constexpr guint prompt_seconds = 120;
 constexpr guint write_seconds = 30;
 
-struct SchemaUnref {
-  void operator()(SecretSchema* schema) const {
-    if (schema) secret_schema_unref(schema);
-  }
-};
-using Schema = std::unique_ptr<SecretSchema, SchemaUnref>;
-
-struct TableUnref {
-  void operator()(GHashTable* table) const {
-    if (table) g_hash_table_unref(table);
-  }
-};
-using Table = std::unique_ptr<GHashTable, TableUnref>;
+using Schema = Owned<SecretSchema, secret_schema_unref>;
+using Table = HashTable;
+using Value = Owned<SecretValue, secret_value_unref>;
 
 Table attribute_table(const secrets::Attributes& attributes) {
   Table table(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free));
@@ -117,20 +107,21 @@ void LoadJob::search() {
 }
 
 void LoadJob::finish(GList* items) {
+  // Each item's reference moves to an owner of its own below; the list keeps only its cells.
+  List cells(items);
   std::map<std::string, std::string> values;
   for (GList* entry = items; entry != nullptr; entry = entry->next) {
     Object<SecretItem> item(SECRET_ITEM(entry->data));
     Table attributes(secret_item_get_attributes(item.get()));
     const auto* key = static_cast<const char*>(
         g_hash_table_lookup(attributes.get(), secrets::key_attribute.data()));
-    SecretValue* secret = secret_item_get_secret(item.get());
+    const Value secret(secret_item_get_secret(item.get()));
     // An item in another, locked collection comes without its secret; it is left alone.
-    if (key != nullptr && secret != nullptr) {
-      if (const char* text = secret_value_get_text(secret)) values[key] = text;
+    if (key != nullptr && secret) {
+      if (const char* text = secret_value_get_text(secret.get())) values[key] = text;
     }
-    if (secret != nullptr) secret_value_unref(secret);
   }
-  g_list_free(items);
+  cells.reset();
   done(std::move(values));
   delete this;
 }
@@ -159,16 +150,16 @@ void load_items(LoadJob* job) {
               }
               if (!secret_collection_get_locked(collection.get())) return job->search();
               job->deadline.restart(prompt_seconds);
-              GList* locked = g_list_append(nullptr, collection.get());
+              const List locked(g_list_append(nullptr, collection.get()));
               secret_service_unlock(
-                  job->service.get(), locked, job->deadline.cancellable(),
+                  job->service.get(), locked.get(), job->deadline.cancellable(),
                   [](GObject* source, GAsyncResult* result, gpointer data) {
                     auto* job = static_cast<LoadJob*>(data);
                     ErrorSlot error;
                     GList* unlocked = nullptr;
                     const gint count = secret_service_unlock_finish(SECRET_SERVICE(source), result,
                                                                     &unlocked, error.out());
-                    g_list_free_full(unlocked, g_object_unref);
+                    const ObjectList unlocked_items(unlocked);
                     if (count <= 0) {
                       const bool failed = *error.out() != nullptr;
                       return job->fail(failed ? job->deadline.reason(error)
@@ -178,7 +169,6 @@ void load_items(LoadJob* job) {
                     job->search();
                   },
                   job);
-              g_list_free(locked);
             },
             job);
       },
@@ -206,9 +196,8 @@ void confirm_deleted(WriteJob* job) {
       [](GObject*, GAsyncResult* result, gpointer data) {
         auto* job = static_cast<WriteJob*>(data);
         ErrorSlot error;
-        GList* left = secret_password_search_finish(result, error.out());
+        const ObjectList left(secret_password_search_finish(result, error.out()));
         const bool remains = left != nullptr;
-        g_list_free_full(left, g_object_unref);
         if (*error.out() != nullptr) return finish_write(job, true, error);
         if (!remains) return finish_write(job, false, error);
         job->done(Status(Error{"the item is in a locked keyring"}));

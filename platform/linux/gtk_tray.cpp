@@ -85,7 +85,7 @@ bool App::has_tray() const { return impl_.tray_icon.present(); }
 Status App::create_tray() {
   App::Impl& app = impl_;
   return impl_.tray_icon.show(
-      {.bus = g_application_get_dbus_connection(G_APPLICATION(impl_.application)),
+      {.bus = g_application_get_dbus_connection(G_APPLICATION(impl_.application.get())),
        .title = impl_.options.product_name,
        .automation = impl_.options.automation,
        .on_event = [&app](const TrayEvent& event) {

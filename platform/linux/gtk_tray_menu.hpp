@@ -8,7 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "gtk_raii.hpp"
+
 namespace notewell::gtk {
+
+// Destroys the widget (it may be on screen) and drops the reference its owner holds.
+inline void destroy_and_release(GtkWidget* widget) {
+  gtk_widget_destroy(widget);
+  g_object_unref(widget);
+}
 
 // The tray icon's menu, drawn by us: "Dashboard..." (id "dashboard"), a separator, "Quit"
 // (id "quit"). The host asks for it with the click position.
@@ -34,17 +42,11 @@ class TrayMenu {
     std::string label;
     GtkWidget* item;  // owned by the menu
   };
-  struct DestroyWidget {
-    void operator()(GtkWidget* widget) const {
-      gtk_widget_destroy(widget);
-      g_object_unref(widget);
-    }
-  };
   [[nodiscard]] const Entry* find(const std::string& id) const;
   static void on_activate(GtkMenuItem* item, gpointer self);
 
   std::function<void(const std::string&)> on_choice_;
-  std::unique_ptr<GtkWidget, DestroyWidget> menu_;  // holds a reference of its own
+  Owned<GtkWidget, destroy_and_release> menu_;  // holds a reference of its own
   std::vector<Entry> entries_;
 };
 

@@ -135,7 +135,7 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
   auto window = std::make_unique<Window>(std::move(impl));
   Window::Impl& state = window->impl();
 
-  GtkWidget* widget = gtk_application_window_new(app.application);
+  GtkWidget* widget = gtk_application_window_new(app.application.get());
   state.window = GTK_WINDOW(widget);
   gtk_window_set_title(state.window, definition.title.c_str());
   gtk_window_set_default_size(state.window, definition.width, definition.height);
@@ -146,8 +146,9 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
     gtk_window_set_skip_pager_hint(state.window, TRUE);
   }
 
-  WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  WebKitSettings* settings = webkit_settings_new();
+  const Object<WebKitUserContentManager> manager(webkit_user_content_manager_new());
+  const Object<WebKitSettings> owned_settings(webkit_settings_new());
+  WebKitSettings* settings = owned_settings.get();
   webkit_settings_set_enable_developer_extras(
       settings, app.options.automation || !app.options.dev_server_url.empty());
   webkit_settings_set_enable_write_console_messages_to_stdout(
@@ -160,19 +161,17 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
   // Every window after the first shares its web process: one process instead of one each. A
   // related view takes the first view's context and automation flag, which it may not be given.
   if (app.windows.empty()) {
-    state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
-                                              app.context.get(), "user-content-manager", manager,
-                                              "settings", settings, "is-controlled-by-automation",
-                                              app.options.automation ? TRUE : FALSE, nullptr));
+    state.view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.context.get(), "user-content-manager",
+                     manager.get(), "settings", settings, "is-controlled-by-automation",
+                     app.options.automation ? TRUE : FALSE, nullptr));
   } else {
     state.view = WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", app.windows.front()->impl().view,
-                     "user-content-manager", manager, "settings", settings, nullptr));
+                     "user-content-manager", manager.get(), "settings", settings, nullptr));
   }
-  g_object_unref(settings);
-  attach_bridge(app, *window, manager);
+  attach_bridge(app, *window, manager.get());
   if (app.options.automation) connect_automation_close(app, state.view);
-  g_object_unref(manager);
 
   g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), window.get());
   g_signal_connect(widget, "focus-in-event", G_CALLBACK(on_focus), window.get());
