@@ -14,43 +14,29 @@
 namespace notewell {
 
 App::Impl::Impl(const ShellOptions& shell_options, ShellHandlers shell_handlers)
-    : options(shell_options),
-      handlers(std::move(shell_handlers)),
-      documents(embedded_documents()),
-      facilities(gtk::make_facilities(*this)),
-      router(std::make_unique<bridge::Router>(gtk::router_settings(options), *facilities)) {}
-
-Window* App::Impl::find_window(std::string_view label) {
-  for (auto& window : windows) {
-    if (window->label() == label) return window.get();
-  }
-  return nullptr;
-}
-
-Window* App::Impl::window_for_view(WebKitWebView* view) {
-  for (auto& window : windows) {
-    if (window->impl().view == view) return window.get();
-  }
-  return nullptr;
-}
+    : options_(shell_options),
+      handlers_(std::move(shell_handlers)),
+      documents_(embedded_documents()),
+      facilities_(gtk::make_facilities(*this)),
+      router_(std::make_unique<bridge::Router>(gtk::router_settings(options_), *facilities_)) {}
 
 bool App::Impl::is_our_page(const char* uri) const {
-  return uri != nullptr && router->is_own_page(uri);
+  return uri != nullptr && router_->is_own_page(uri);
 }
 
 std::string App::Impl::start_uri(const WindowDefinition& definition) const {
-  return router->settings().page_origin + definition.route;
+  return router_->settings().page_origin + definition.route;
 }
 
 void App::Impl::end_orderly() {
   gtk::save_window_state(*this);
-  g_application_quit(G_APPLICATION(application.get()));
+  g_application_quit(G_APPLICATION(application_.get()));
 }
 
 App::App(Impl& impl) : impl_(impl) {}
 
 Window& App::window(std::string_view label) {
-  Window* window = impl_.find_window(label);
+  Window* window = impl_.windows().find(label);
   if (window == nullptr) throw std::logic_error("no window " + std::string(label));
   return *window;
 }
@@ -61,8 +47,9 @@ void App::emit(std::string_view event, const nlohmann::json& payload) {
 
 Status App::listen_deep_links(std::function<void(App&, const std::string&)> handler) {
   App::Impl& app = impl_;
-  impl_.deep_links.set_handler(
-      [&app, handler = std::move(handler)](const std::string& link) { handler(app.facade, link); });
+  impl_.deep_links().set_handler([&app, handler = std::move(handler)](const std::string& link) {
+    handler(app.facade(), link);
+  });
   return ok_status();
 }
 
@@ -80,14 +67,7 @@ std::vector<tray::Area> App::work_areas() const {
   return areas;
 }
 
-void App::hide_application() {
-  std::vector<std::string> shown;
-  for (auto& window : impl_.windows) {
-    if (window->is_visible()) shown.push_back(window->label());
-  }
-  if (!shown.empty()) impl_.hidden_by_app = shown;
-  for (auto& window : impl_.windows) window->hide();
-}
+void App::hide_application() { impl_.windows().hide_all(); }
 
 void App::exit_now(int status) {
   // Leaving without the main loop's end still keeps where the windows were.
@@ -107,71 +87,67 @@ void remove_http_cache(const std::filesystem::path& cache_dir) {
   std::filesystem::remove_all(cache_dir / "WebKitCache", ignored);
 }
 
-Status build(App::Impl& app) {
-  remove_http_cache(app.options.cache_dir);
-  const gtk::Object<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
-      "base-data-directory", app.options.data_dir.c_str(), "base-cache-directory",
-      app.options.cache_dir.c_str(), nullptr));
-  app.context.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+}  // namespace
+
+Status App::Impl::build() {
+  remove_http_cache(options_.cache_dir);
+  const gtk::Object<WebKitWebsiteDataManager> data_manager(
+      webkit_website_data_manager_new("base-data-directory", options_.data_dir.c_str(),
+                                      "base-cache-directory", options_.cache_dir.c_str(), nullptr));
+  context_.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   // No memory cache, back-forward cache or disk cache: the pages are a single document each.
-  webkit_web_context_set_cache_model(app.context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  WebKitWebContext* context = app.context.get();
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  WebKitWebContext* context = context_.get();
   if (g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS") == nullptr) {
     webkit_web_context_set_sandbox_enabled(context, TRUE);
   }
-  gtk::register_document_scheme(app, context);
-  if (app.options.automation) gtk::enable_automation(app, context);
+  gtk::register_document_scheme(*this, context);
+  if (options_.automation) gtk::enable_automation(*this, context);
 
   gtk::set_default_window_icon();
-  gtk::load_window_state(app);
-  for (const auto& definition : app.options.windows) {
-    auto window = gtk::create_window(app, definition);
+  gtk::load_window_state(*this);
+  for (const auto& definition : options_.windows) {
+    auto window = gtk::create_window(*this, definition);
     if (!window) return Error{"could not create the window " + definition.label};
-    app.windows.push_back(std::move(window));
-    Window& created = *app.windows.back();
-    if (!gtk::restore_window_state(app, created) && definition.visible) created.show();
-    gtk::track_window_state(app, created);
+    Window& created = *window;
+    windows_.add(std::move(window));
+    if (!gtk::restore_window_state(*this, created) && definition.visible) created.show();
+    gtk::track_window_state(*this, created);
   }
-  if (!app.options.screenshot.empty() && !app.windows.empty()) {
-    gtk::schedule_screenshot(app, *app.windows.front());
+  if (!options_.screenshot.empty() && !windows_.empty()) {
+    gtk::schedule_screenshot(*this, *windows_.main());
   }
   return ok_status();
 }
 
-void on_startup(GApplication*, gpointer data) {
-  auto& app = *static_cast<App::Impl*>(data);
-  const Status built = build(app);
-  if (!built) {
-    std::cerr << "notewell: cannot start: " << built.error().message << '\n';
+void App::Impl::started() {
+  const Status result = build();
+  if (!result) {
+    std::cerr << "notewell: cannot start: " << result.error().message << '\n';
     std::exit(1);
   }
-  if (app.handlers.setup) {
-    const Status set_up = app.handlers.setup(app.facade);
+  if (handlers_.setup) {
+    const Status set_up = handlers_.setup(facade_);
     if (!set_up) {
       std::cerr << "notewell: cannot start: " << set_up.error().message << '\n';
       std::exit(1);
     }
   }
-  app.built = true;
-  gtk::start_update_check(app);
+  built_ = true;
+  gtk::start_update_check(*this);
 }
 
-void activate(App::Impl& app) {
-  std::vector<std::string> labels = app.hidden_by_app;
-  app.hidden_by_app.clear();
-  if (labels.empty() && !app.windows.empty()) labels.push_back(app.windows.front()->label());
+void App::Impl::activate() {
+  const std::vector<std::string> labels = windows_.take_for_activation();
   for (const auto& label : labels) {
-    if (Window* window = app.find_window(label)) window->show();
+    if (Window* window = windows_.find(label)) window->show();
   }
   if (!labels.empty()) {
-    if (Window* window = app.find_window(labels.front())) window->focus();
+    if (Window* window = windows_.find(labels.front())) window->focus();
   }
 }
 
-void on_activate(GApplication*, gpointer data) { activate(*static_cast<App::Impl*>(data)); }
-
-int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer data) {
-  auto& app = *static_cast<App::Impl*>(data);
+void App::Impl::command_line(GApplicationCommandLine* command_line) {
   const bool remote = g_application_command_line_get_is_remote(command_line);
   int argc = 0;
   const gtk::Strv arguments(g_application_command_line_get_arguments(command_line, &argc));
@@ -181,22 +157,49 @@ int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpoint
     if (is_deep_link(argv[i])) links.push_back(replace_invalid_utf8(argv[i]));
   }
   // The first launch has shown its windows while starting; a later one brings them forward.
-  if (links.empty() && remote) activate(app);
-  for (auto& link : links) app.deep_links.arrive(std::move(link));
+  if (links.empty() && remote) activate();
+  for (auto& link : links) deep_links_.arrive(std::move(link));
+}
+
+void App::Impl::on_startup(GApplication*, gpointer data) { static_cast<Impl*>(data)->started(); }
+
+void App::Impl::on_activate(GApplication*, gpointer data) { static_cast<Impl*>(data)->activate(); }
+
+int App::Impl::on_command_line(GApplication*, GApplicationCommandLine* command_line,
+                               gpointer data) {
+  static_cast<Impl*>(data)->command_line(command_line);
   return 0;
 }
 
 // The desktop session is ending: it may not wait for an orderly end, so write now.
-void on_query_end(GtkApplication*, gpointer data) {
-  gtk::save_window_state(*static_cast<App::Impl*>(data));
+void App::Impl::on_query_end(GtkApplication*, gpointer data) {
+  gtk::save_window_state(*static_cast<Impl*>(data));
 }
 
-gboolean on_terminate(gpointer data) {
-  static_cast<App::Impl*>(data)->end_orderly();
+gboolean App::Impl::on_terminate(gpointer data) {
+  static_cast<Impl*>(data)->end_orderly();
   return G_SOURCE_REMOVE;
 }
 
-}  // namespace
+int App::Impl::run(int argc, char** argv) {
+  if (!options_.leaves_desktop_alone) gtk::register_url_scheme(options_);
+  application_.reset(
+      gtk_application_new(options_.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE));
+  GtkApplication* application = application_.get();
+  g_signal_connect(application, "startup", G_CALLBACK(on_startup), this);
+  g_signal_connect(application, "command-line", G_CALLBACK(on_command_line), this);
+  g_signal_connect(application, "activate", G_CALLBACK(on_activate), this);
+  g_object_set(application, "register-session", TRUE, nullptr);
+  g_signal_connect(application, "query-end", G_CALLBACK(on_query_end), this);
+  g_unix_signal_add(SIGTERM, on_terminate, this);
+  g_unix_signal_add(SIGINT, on_terminate, this);
+  g_unix_signal_add(SIGHUP, on_terminate, this);
+  const int status = g_application_run(G_APPLICATION(application), argc, argv);
+  window_states_.cancel_save();
+  windows_.clear();
+  application_.reset();
+  return status;
+}
 
 UserFolders user_folders() {
   return {g_get_user_data_dir(), g_get_user_cache_dir(), g_get_user_config_dir()};
@@ -209,26 +212,7 @@ int run_shell(const ShellOptions& options, ShellHandlers handlers, int argc, cha
   if (g_getenv("GDK_BACKEND") == nullptr) gdk_set_allowed_backends("x11");
   gtk::keep_files_private(options);
   App::Impl app(options, std::move(handlers));
-  if (!options.leaves_desktop_alone) gtk::register_url_scheme(options);
-  app.application.reset(
-      gtk_application_new(options.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE));
-  GtkApplication* application = app.application.get();
-  g_signal_connect(application, "startup", G_CALLBACK(on_startup), &app);
-  g_signal_connect(application, "command-line", G_CALLBACK(on_command_line), &app);
-  g_signal_connect(application, "activate", G_CALLBACK(on_activate), &app);
-  g_object_set(application, "register-session", TRUE, nullptr);
-  g_signal_connect(application, "query-end", G_CALLBACK(on_query_end), &app);
-  g_unix_signal_add(SIGTERM, on_terminate, &app);
-  g_unix_signal_add(SIGINT, on_terminate, &app);
-  g_unix_signal_add(SIGHUP, on_terminate, &app);
-  const int status = g_application_run(G_APPLICATION(application), argc, argv);
-  if (app.window_state_save_source != 0) g_source_remove(app.window_state_save_source);
-  for (auto& window : app.windows) {
-    g_signal_handlers_disconnect_by_data(window->impl().window, window.get());
-  }
-  app.windows.clear();
-  app.application.reset();
-  return status;
+  return app.run(argc, argv);
 }
 
 }  // namespace notewell

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +18,8 @@
 #include "core/window_state.hpp"
 #include "gtk_raii.hpp"
 #include "gtk_tray_icon.hpp"
+#include "gtk_window_list.hpp"
+#include "gtk_window_state_book.hpp"
 
 namespace notewell {
 
@@ -35,32 +36,59 @@ class Window::Impl {
 class App::Impl {
  public:
   Impl(const ShellOptions& shell_options, ShellHandlers shell_handlers);
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 
-  ShellOptions options;
-  ShellHandlers handlers;
-  App facade{*this};
-  DocumentTable documents;
-  std::unique_ptr<bridge::Facilities> facilities;
-  std::unique_ptr<bridge::Router> router;  // every page message goes through it
-  gtk::Object<GtkApplication> application;
-  gtk::Object<WebKitWebContext> context;
-  std::vector<std::unique_ptr<Window>> windows;  // creation order
-  std::vector<std::string> hidden_by_app;        // shown again on the next activation
-  DeepLinkInbox deep_links;
-  std::unique_ptr<secrets::Keeper> secrets;  // the primary instance's, from its start
-  bool built = false;
+  // Runs the application until it ends; returns its exit status.
+  int run(int argc, char** argv);
 
-  gtk::TrayIcon tray_icon;
+  [[nodiscard]] const ShellOptions& options() const { return options_; }
+  [[nodiscard]] const ShellHandlers& handlers() const { return handlers_; }
+  App& facade() { return facade_; }
+  // The windows are made and the app's own setup has run.
+  [[nodiscard]] bool built() const { return built_; }
+  [[nodiscard]] GtkApplication* application() const { return application_.get(); }
+  [[nodiscard]] WebKitWebContext* context() const { return context_.get(); }
+  [[nodiscard]] const DocumentTable& documents() const { return documents_; }
+  bridge::Router& router() { return *router_; }  // every page message goes through it
+  gtk::WindowList& windows() { return windows_; }
+  gtk::WindowStateBook& window_states() { return window_states_; }
+  gtk::TrayIcon& tray_icon() { return tray_icon_; }
+  DeepLinkInbox& deep_links() { return deep_links_; }
+  // The primary instance's keeper, from its start; null before.
+  secrets::Keeper* secrets() { return secrets_.get(); }
+  void keep_secrets(std::unique_ptr<secrets::Keeper> keeper) { secrets_ = std::move(keeper); }
 
-  std::mutex state_mutex;  // the window-state map may be touched from background tasks
-  WindowStateMap window_state;
-  guint window_state_save_source = 0;  // pending write once the geometry settles
-
-  Window* find_window(std::string_view label);
-  Window* window_for_view(WebKitWebView* view);
   [[nodiscard]] bool is_our_page(const char* uri) const;
   [[nodiscard]] std::string start_uri(const WindowDefinition& definition) const;
   void end_orderly();
+
+ private:
+  Status build();
+  void started();
+  void activate();
+  void command_line(GApplicationCommandLine* command_line);
+
+  static void on_startup(GApplication*, gpointer data);
+  static void on_activate(GApplication*, gpointer data);
+  static int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer data);
+  static void on_query_end(GtkApplication*, gpointer data);
+  static gboolean on_terminate(gpointer data);
+
+  ShellOptions options_;
+  ShellHandlers handlers_;
+  App facade_{*this};
+  DocumentTable documents_;
+  std::unique_ptr<bridge::Facilities> facilities_;
+  std::unique_ptr<bridge::Router> router_;
+  gtk::Object<GtkApplication> application_;
+  gtk::Object<WebKitWebContext> context_;
+  gtk::WindowList windows_;
+  DeepLinkInbox deep_links_;
+  std::unique_ptr<secrets::Keeper> secrets_;
+  bool built_ = false;
+  gtk::TrayIcon tray_icon_;
+  gtk::WindowStateBook window_states_;
 };
 
 namespace gtk {

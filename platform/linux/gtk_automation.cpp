@@ -5,14 +5,15 @@ namespace {
 
 WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
-  return app.windows.empty() ? nullptr : app.windows.front()->impl().view;
+  Window* main = app.windows().main();
+  return main != nullptr ? main->impl().view : nullptr;
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
   const Owned<WebKitApplicationInfo, webkit_application_info_unref> info(
       webkit_application_info_new());
-  webkit_application_info_set_name(info.get(), app.options.product_name.c_str());
+  webkit_application_info_set_name(info.get(), app.options().product_name.c_str());
   webkit_application_info_set_version(info.get(), 0, 17, 6);
   webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), &app);

@@ -82,15 +82,15 @@ class GtkFacilities final : public bridge::Facilities {
                    : Result<nlohmann::json>(status.error()));
     });
   }
-  void deep_link_listener_ready() override { app_.deep_links.listener_ready(); }
+  void deep_link_listener_ready() override { app_.deep_links().listener_ready(); }
   void notify(const std::string& title, const std::string& body) override {
-    post_notification(app_.options.product_name, title, body);
+    post_notification(app_.options().product_name, title, body);
   }
   void start_dragging(const std::string& window_label) override {
-    if (Window* window = app_.find_window(window_label)) start_dragging_window(*window);
+    if (Window* window = app_.windows().find(window_label)) start_dragging_window(*window);
   }
   void toggle_maximize(const std::string& window_label) override {
-    if (Window* window = app_.find_window(window_label)) toggle_window_maximized(*window);
+    if (Window* window = app_.windows().find(window_label)) toggle_window_maximized(*window);
   }
   void screen_painted(const std::string& screen) override { gtk::screen_painted(app_, screen); }
   void run_in_background(std::function<Result<nlohmann::json>()> work, Reply reply) override {
@@ -100,7 +100,8 @@ class GtkFacilities final : public bridge::Facilities {
     }).detach();
   }
   void app_command(const bridge::Request& request, Reply reply) override {
-    if (app_.handlers.command) return app_.handlers.command(app_.facade, request, std::move(reply));
+    if (app_.handlers().command)
+      return app_.handlers().command(app_.facade(), request, std::move(reply));
     reply(Error{bridge::command_not_found(request.name)});
   }
 
@@ -114,9 +115,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   App::Impl& app = *window.impl().app;
   const char* uri = webkit_web_view_get_uri(window.impl().view);
   const bridge::Sender sender{uri != nullptr ? uri : "", window.label(),
-                              !app.windows.empty() && app.windows.front().get() == &window};
+                              app.windows().is_main(window)};
   CharPtr json(jsc_value_to_json(value, 0));
-  app.router->route(sender, json ? json.get() : "", make_reply(raw, value));
+  app.router().route(sender, json ? json.get() : "", make_reply(raw, value));
   return TRUE;
 }
 
@@ -150,7 +151,7 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
 void attach_bridge(App::Impl& app, Window& window, WebKitUserContentManager* manager) {
   const nlohmann::json page_config = {{"windowLabel", window.label()},
                                       {"platform", "linux"},
-                                      {"pageKey", app.router->settings().page_key}};
+                                      {"pageKey", app.router().settings().page_key}};
   const std::string source = "(() => {\n" + std::string(bridge_script_source()) +
                              "\ninstallNotewellBridge(window, " + to_script_json(page_config) +
                              ");\n})();";
@@ -165,10 +166,10 @@ void deliver_event(App::Impl& app, std::string_view event, const std::optional<s
                    const nlohmann::json& payload) {
   const std::string script = "window.__NOTEWELL_RECEIVE__ && window.__NOTEWELL_RECEIVE__(" +
                              to_script_json(bridge::event_envelope(event, sender, payload)) + ");";
-  for (auto& window : app.windows) {
+  for (const auto& window : app.windows()) {
     WebKitWebView* view = window->impl().view;
     const char* uri = webkit_web_view_get_uri(view);
-    if (uri == nullptr || !app.router->is_own_page(uri)) continue;
+    if (uri == nullptr || !app.router().is_own_page(uri)) continue;
     webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr,
                                         nullptr, nullptr);
   }

@@ -35,11 +35,11 @@ void on_document_request(WebKitURISchemeRequest* request, gpointer data) {
   const char* raw_path = webkit_uri_scheme_request_get_path(request);
   const std::string_view path = raw_path != nullptr ? raw_path : "/";
   if (path == "/config.js") {
-    finish(request, 200, config::render_config_script(app.options.service_urls),
+    finish(request, 200, config::render_config_script(app.options().service_urls),
            "text/javascript; charset=utf-8");
     return;
   }
-  const EmbeddedDocument* document = app.documents.resolve(path);
+  const EmbeddedDocument* document = app.documents().resolve(path);
   if (document == nullptr) {
     finish(request, 404, "not found", "text/plain; charset=utf-8");
     return;
@@ -52,7 +52,7 @@ void on_document_request(WebKitURISchemeRequest* request, gpointer data) {
   const std::string_view type = content_type_for(document->path);
   std::string policy;
   if (type.starts_with("text/html")) {
-    policy = documents::content_security_policy(app.options.service_urls,
+    policy = documents::content_security_policy(app.options().service_urls,
                                                 documents::inline_script_hashes(body.value()));
   }
   finish(request, 200, std::move(body).value(), type, policy);

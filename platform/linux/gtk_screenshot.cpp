@@ -26,11 +26,11 @@ void on_snapshot(GObject* source, GAsyncResult* result, gpointer data) {
   ErrorSlot error;
   const Owned<cairo_surface_t, cairo_surface_destroy> surface(
       webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, error.out()));
-  if (!surface || cairo_surface_write_to_png(surface.get(), app.options.screenshot.c_str()) !=
+  if (!surface || cairo_surface_write_to_png(surface.get(), app.options().screenshot.c_str()) !=
                       CAIRO_STATUS_SUCCESS) {
-    std::cerr << "notewell: could not save the screenshot to " << app.options.screenshot << '\n';
+    std::cerr << "notewell: could not save the screenshot to " << app.options().screenshot << '\n';
   } else {
-    std::cout << app.options.screenshot.string() << std::endl;
+    std::cout << app.options().screenshot.string() << std::endl;
   }
   app.end_orderly();
 }
@@ -64,7 +64,7 @@ void screen_painted(App::Impl& app, std::string_view screen) {
   if (pending_shot == nullptr || pending_shot->app != &app) return;
   // A run that signs itself in through links first paints the sign-in page; its picture is of
   // the board those links lead to.
-  if (!app.options.links_after_load.empty() && screen != "board") return;
+  if (!app.options().links_after_load.empty() && screen != "board") return;
   take_shot(*pending_shot);
 }
 

@@ -278,21 +278,23 @@ std::unique_ptr<secrets::Store> make_secret_service_store(const ShellOptions& op
 }  // namespace gtk
 
 void App::start_secrets() {
-  if (impl_.secrets) return;
-  impl_.secrets = std::make_unique<secrets::Keeper>(
-      gtk::make_secret_service_store(impl_.options),
-      [](const std::string& line) { std::cerr << "notewell: " << line << std::endl; });
-  impl_.secrets->start();
+  if (impl_.secrets() != nullptr) return;
+  impl_.keep_secrets(std::make_unique<secrets::Keeper>(
+      gtk::make_secret_service_store(impl_.options()),
+      [](const std::string& line) { std::cerr << "notewell: " << line << std::endl; }));
+  impl_.secrets()->start();
 }
 
 void App::read_secrets(Reply reply) {
-  if (!impl_.secrets) return reply(secrets::read_answer(false, {}));
-  impl_.secrets->read(std::move(reply));
+  secrets::Keeper* keeper = impl_.secrets();
+  if (keeper == nullptr) return reply(secrets::read_answer(false, {}));
+  keeper->read(std::move(reply));
 }
 
 void App::store_secret(const nlohmann::json& args, Reply reply) {
-  if (!impl_.secrets) return reply(Error{"no Secret Service"});
-  impl_.secrets->change(args, std::move(reply));
+  secrets::Keeper* keeper = impl_.secrets();
+  if (keeper == nullptr) return reply(Error{"no Secret Service"});
+  keeper->change(args, std::move(reply));
 }
 
 }  // namespace notewell

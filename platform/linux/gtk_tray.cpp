@@ -80,27 +80,27 @@ void TrayIcon::record(const TrayEvent& event) {
 
 }  // namespace gtk
 
-bool App::has_tray() const { return impl_.tray_icon.present(); }
+bool App::has_tray() const { return impl_.tray_icon().present(); }
 
 Status App::create_tray() {
   App::Impl& app = impl_;
-  return impl_.tray_icon.show(
-      {.bus = g_application_get_dbus_connection(G_APPLICATION(impl_.application.get())),
-       .title = impl_.options.product_name,
-       .automation = impl_.options.automation,
+  return impl_.tray_icon().show(
+      {.bus = g_application_get_dbus_connection(G_APPLICATION(impl_.application())),
+       .title = impl_.options().product_name,
+       .automation = impl_.options().automation,
        .on_event = [&app](const TrayEvent& event) {
-         if (app.handlers.tray_event) app.handlers.tray_event(app.facade, event);
+         if (app.handlers().tray_event) app.handlers().tray_event(app.facade(), event);
        }});
 }
 
-void App::remove_tray() { impl_.tray_icon.remove(); }
+void App::remove_tray() { impl_.tray_icon().remove(); }
 
-void App::set_tray_title(const std::string& title) { impl_.tray_icon.set_title(title); }
+void App::set_tray_title(const std::string& title) { impl_.tray_icon().set_title(title); }
 
-void App::set_tray_alert(bool alert) { impl_.tray_icon.set_alert(alert); }
+void App::set_tray_alert(bool alert) { impl_.tray_icon().set_alert(alert); }
 
-std::optional<tray::IconRect> App::last_tray_rect() const { return impl_.tray_icon.last_rect(); }
+std::optional<tray::IconRect> App::last_tray_rect() const { return impl_.tray_icon().last_rect(); }
 
-void App::record_tray_event(const TrayEvent& event) { impl_.tray_icon.record(event); }
+void App::record_tray_event(const TrayEvent& event) { impl_.tray_icon().record(event); }
 
 }  // namespace notewell

@@ -21,7 +21,7 @@ struct Script {
 std::optional<Script>& script(const App::Impl& app) {
   static std::optional<Script> loaded = [&]() -> std::optional<Script> {
     const char* text = std::getenv("NOTEWELL_DIALOG_ANSWERS");
-    if (!app.options.automation || text == nullptr) return std::nullopt;
+    if (!app.options().automation || text == nullptr) return std::nullopt;
     auto answers = parse_dialog_answers(text);
     if (!answers) {
       std::cerr << "notewell: NOTEWELL_DIALOG_ANSWERS is not a list of yes and no\n";
@@ -42,7 +42,7 @@ void log_dialog(const updater::DialogText& text, const char* kind, nlohmann::jso
 }
 
 GtkWindow* parent_window(App::Impl& app) {
-  for (auto& window : app.windows) {
+  for (const auto& window : app.windows()) {
     if (window->is_visible()) return window->impl().window;
   }
   return nullptr;
@@ -53,7 +53,7 @@ GtkWidget* message_dialog(App::Impl& app, const updater::DialogText& text, GtkMe
   GtkWidget* dialog = gtk_message_dialog_new(parent_window(app), GTK_DIALOG_MODAL, type, buttons,
                                              "%s", text.title.c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text.message.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), app.options.product_name.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), app.options().product_name.c_str());
   return dialog;
 }
 

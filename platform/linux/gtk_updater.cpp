@@ -38,7 +38,7 @@ constexpr std::uint64_t max_download_bytes = std::uint64_t{1} << 30;
 updater::Checked<updater::PublicKey> public_key(const App::Impl& app) {
   const std::string_view built = config::update_public_key_file;
   const char* from_environment = std::getenv("NOTEWELL_UPDATE_PUBLIC_KEY");
-  if ((built.empty() || app.options.automation) && from_environment != nullptr &&
+  if ((built.empty() || app.options().automation) && from_environment != nullptr &&
       *from_environment != '\0') {
     return updater::parse_public_key_setting(from_environment);
   }
@@ -201,11 +201,12 @@ std::string install_bundle(const Manifest& manifest,
 }
 
 void offer_install(App::Impl& app, const Manifest& manifest) {
-  ask_yes_no(app, updater::offer_dialog(app.options.product_name, manifest, app.options.version),
+  ask_yes_no(app,
+             updater::offer_dialog(app.options().product_name, manifest, app.options().version),
              [&app, manifest](bool yes) {
                if (!yes) return;
                auto dialog =
-                   std::make_shared<ProgressDialog>(app, "Updating " + app.options.product_name);
+                   std::make_shared<ProgressDialog>(app, "Updating " + app.options().product_name);
                const auto key = public_key(app);
                std::thread([&app, manifest, key, dialog]() mutable {
                  const std::string failure = install_bundle(manifest, key, [dialog](double f) {
@@ -215,7 +216,7 @@ void offer_install(App::Impl& app, const Manifest& manifest) {
                  run_on_main([&app, failure, dialog = std::move(dialog)]() mutable {
                    dialog.reset();
                    if (!failure.empty()) {
-                     tell(app, updater::failure_dialog(app.options.product_name, failure));
+                     tell(app, updater::failure_dialog(app.options().product_name, failure));
                      return;
                    }
                    ask_yes_no(app, updater::restart_dialog(), [&app](bool restart_now) {
@@ -227,13 +228,14 @@ void offer_install(App::Impl& app, const Manifest& manifest) {
 }
 
 void offer_download_page(App::Impl& app, const Manifest& manifest) {
-  ask_yes_no(app,
-             updater::download_page_dialog(app.options.product_name, manifest, app.options.version),
-             [&app](bool yes) {
-               if (!yes) return;
-               open_external(updater::download_page_url(app.options.service_urls.public_site_url),
-                             [](const Status&) {});
-             });
+  ask_yes_no(
+      app,
+      updater::download_page_dialog(app.options().product_name, manifest, app.options().version),
+      [&app](bool yes) {
+        if (!yes) return;
+        open_external(updater::download_page_url(app.options().service_urls.public_site_url),
+                      [](const Status&) {});
+      });
 }
 
 }  // namespace
@@ -250,14 +252,14 @@ void start_update_check(App::Impl& app) {
   const auto arch = updater::release_arch();
   if (!arch) return;
   const std::string url =
-      updater::fill_endpoint(updater::endpoint_template(app.options.service_urls.public_site_url),
-                             "linux", app.options.version, *arch);
+      updater::fill_endpoint(updater::endpoint_template(app.options().service_urls.public_site_url),
+                             "linux", app.options().version, *arch);
   const std::string platform = "linux-" + std::string(*arch);
   std::thread([&app, url, platform, kind] {
     const Answer answer = fetch_text(url);
     run_on_main([&app, answer, platform, kind] {
       auto manifest =
-          updater::update_to_offer(answer.status, answer.body, app.options.version, platform);
+          updater::update_to_offer(answer.status, answer.body, app.options().version, platform);
       if (!manifest) return;
       if (kind == InstallKind::bundle) {
         offer_install(app, *manifest);

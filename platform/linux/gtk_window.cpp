@@ -51,7 +51,7 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto& window = *static_cast<Window*>(data);
   App::Impl& app = *window.impl().app;
   WindowEvent event{WindowEventKind::close_requested};
-  if (app.handlers.window_event) app.handlers.window_event(app.facade, window, event);
+  if (app.handlers().window_event) app.handlers().window_event(app.facade(), window, event);
   return event.prevent_close ? TRUE : FALSE;
 }
 
@@ -59,7 +59,8 @@ gboolean on_focus(GtkWidget*, GdkEventFocus* focus, gpointer data) {
   auto& window = *static_cast<Window*>(data);
   App::Impl& app = *window.impl().app;
   WindowEvent event{focus->in ? WindowEventKind::focus_gained : WindowEventKind::focus_lost};
-  if (app.built && app.handlers.window_event) app.handlers.window_event(app.facade, window, event);
+  if (app.built() && app.handlers().window_event)
+    app.handlers().window_event(app.facade(), window, event);
   return FALSE;
 }
 
@@ -93,7 +94,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 
 void hand_links_to_self(const App::Impl& app) {
   const std::string program = executable_path().string();
-  for (const auto& link : app.options.links_after_load) {
+  for (const auto& link : app.options().links_after_load) {
     const char* argv[] = {program.c_str(), link.c_str(), nullptr};
     g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr,
                   nullptr, nullptr);
@@ -105,7 +106,7 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_FINISHED || window.impl().first_load_finished) return;
   window.impl().first_load_finished = true;
   App::Impl& app = *window.impl().app;
-  if (!app.windows.empty() && app.windows.front().get() == &window) hand_links_to_self(app);
+  if (app.windows().is_main(window)) hand_links_to_self(app);
 }
 
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
@@ -113,7 +114,7 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHi
   // Keep the inspector reachable in automation and development runs only.
   auto& window = *static_cast<Window*>(data);
   const App::Impl& app = *window.impl().app;
-  return app.options.automation || !app.options.dev_server_url.empty() ? FALSE : TRUE;
+  return app.options().automation || !app.options().dev_server_url.empty() ? FALSE : TRUE;
 }
 
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
@@ -135,7 +136,7 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
   auto window = std::make_unique<Window>(std::move(impl));
   Window::Impl& state = window->impl();
 
-  GtkWidget* widget = gtk_application_window_new(app.application.get());
+  GtkWidget* widget = gtk_application_window_new(app.application());
   state.window = GTK_WINDOW(widget);
   gtk_window_set_title(state.window, definition.title.c_str());
   gtk_window_set_default_size(state.window, definition.width, definition.height);
@@ -150,7 +151,7 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
   const Object<WebKitSettings> owned_settings(webkit_settings_new());
   WebKitSettings* settings = owned_settings.get();
   webkit_settings_set_enable_developer_extras(
-      settings, app.options.automation || !app.options.dev_server_url.empty());
+      settings, app.options().automation || !app.options().dev_server_url.empty());
   webkit_settings_set_enable_write_console_messages_to_stdout(
       settings, g_getenv("NOTEWELL_CONSOLE_TO_STDOUT") != nullptr);
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
@@ -160,18 +161,18 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Every window after the first shares its web process: one process instead of one each. A
   // related view takes the first view's context and automation flag, which it may not be given.
-  if (app.windows.empty()) {
-    state.view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.context.get(), "user-content-manager",
-                     manager.get(), "settings", settings, "is-controlled-by-automation",
-                     app.options.automation ? TRUE : FALSE, nullptr));
+  if (app.windows().empty()) {
+    state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.context(),
+                                              "user-content-manager", manager.get(), "settings",
+                                              settings, "is-controlled-by-automation",
+                                              app.options().automation ? TRUE : FALSE, nullptr));
   } else {
     state.view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", app.windows.front()->impl().view,
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", app.windows().main()->impl().view,
                      "user-content-manager", manager.get(), "settings", settings, nullptr));
   }
   attach_bridge(app, *window, manager.get());
-  if (app.options.automation) connect_automation_close(app, state.view);
+  if (app.options().automation) connect_automation_close(app, state.view);
 
   g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), window.get());
   g_signal_connect(widget, "focus-in-event", G_CALLBACK(on_focus), window.get());

@@ -7,7 +7,7 @@ namespace notewell::gtk {
 namespace {
 
 std::filesystem::path state_file(const App::Impl& app) {
-  return app.options.config_dir / std::string(window_state_file_name);
+  return app.options().config_dir / std::string(window_state_file_name);
 }
 
 WindowObservation observe(Window& window) {
@@ -52,23 +52,18 @@ constexpr guint settle_ms = 1000;
 
 gboolean on_settled(gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
-  app.window_state_save_source = 0;
+  app.window_states().save_started();
   save_window_state(app);
   return G_SOURCE_REMOVE;
 }
 
 void save_when_settled(App::Impl& app) {
-  if (app.window_state_save_source != 0) g_source_remove(app.window_state_save_source);
-  app.window_state_save_source = g_timeout_add(settle_ms, on_settled, &app);
+  app.window_states().save_after(settle_ms, on_settled, &app);
 }
 
 void observe_and_schedule(Window& window) {
   App::Impl& app = *window.impl().app;
-  const WindowObservation seen = observe(window);
-  {
-    std::lock_guard lock(app.state_mutex);
-    record_observation(app.window_state[window.label()], seen);
-  }
+  app.window_states().observe(window.label(), observe(window));
   save_when_settled(app);
 }
 
@@ -92,22 +87,17 @@ void load_window_state(App::Impl& app) {
   std::ifstream in(state_file(app), std::ios::binary);
   if (!in) return;
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::lock_guard lock(app.state_mutex);
-  app.window_state = parse_window_state(text);
+  app.window_states().replace(parse_window_state(text));
 }
 
 bool restore_window_state(App::Impl& app, Window& window) {
-  std::optional<RestorePlan> plan;
-  {
-    std::lock_guard lock(app.state_mutex);
-    auto found = app.window_state.find(window.label());
-    const WindowDefinition& definition = window.impl().definition;
-    plan =
-        plan_restore(found != app.window_state.end() ? &found->second : nullptr, current_displays(),
-                     {.visible = definition.visible,
-                      .decorated = true,
-                      .quiet_start = app.options.started_at_login});
-  }
+  const std::optional<WindowRecord> recorded = app.window_states().recorded(window.label());
+  const WindowDefinition& definition = window.impl().definition;
+  const std::optional<RestorePlan> plan =
+      plan_restore(recorded ? &*recorded : nullptr, current_displays(),
+                   {.visible = definition.visible,
+                    .decorated = true,
+                    .quiet_start = app.options().started_at_login});
   if (!plan) return false;
   GtkWindow* native = window.impl().window;
   gtk_window_set_decorated(native, plan->decorated ? TRUE : FALSE);
@@ -135,26 +125,16 @@ void track_window_state(App::Impl& app, Window& window) {
   g_signal_connect(widget, "window-state-event", G_CALLBACK(on_state_changed), &window);
   g_signal_connect(widget, "show", G_CALLBACK(on_visibility_changed), &window);
   g_signal_connect(widget, "hide", G_CALLBACK(on_visibility_changed), &window);
-  const WindowObservation seen = observe(window);
-  std::lock_guard lock(app.state_mutex);
-  record_observation(app.window_state[window.label()], seen);
+  app.window_states().observe(window.label(), observe(window));
 }
 
 void save_window_state(App::Impl& app) {
-  if (app.window_state_save_source != 0) {
-    g_source_remove(app.window_state_save_source);
-    app.window_state_save_source = 0;
-  }
-  WindowStateMap snapshot;
-  {
-    std::lock_guard lock(app.state_mutex);
-    for (auto& window : app.windows) {
-      record_observation(app.window_state[window->label()], observe(*window));
-    }
-    snapshot = app.window_state;
-  }
+  WindowStateBook& book = app.window_states();
+  book.cancel_save();
+  for (const auto& window : app.windows()) book.observe(window->label(), observe(*window));
+  const WindowStateMap snapshot = book.snapshot();
   std::error_code ignored;
-  std::filesystem::create_directories(app.options.config_dir, ignored);
+  std::filesystem::create_directories(app.options().config_dir, ignored);
   const std::string text = serialize_window_state(snapshot);
   // Failure to write is ignored: the next start simply uses the configured properties.
   g_file_set_contents(state_file(app).c_str(), text.data(), static_cast<gssize>(text.size()),
