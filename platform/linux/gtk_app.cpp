@@ -20,6 +20,19 @@ App::Impl::Impl(const ShellOptions& shell_options, ShellHandlers shell_handlers)
       facilities_(gtk::make_facilities(*this)),
       router_(std::make_unique<bridge::Router>(gtk::router_settings(options_), *facilities_)) {}
 
+void App::Impl::handle_window_event(Window& window, WindowEvent& event) {
+  if (handlers_.window_event) handlers_.window_event(facade_, window, event);
+}
+
+void App::Impl::handle_tray_event(const TrayEvent& event) {
+  if (handlers_.tray_event) handlers_.tray_event(facade_, event);
+}
+
+void App::Impl::handle_command(const bridge::Request& request, Reply reply) {
+  if (handlers_.command) return handlers_.command(facade_, request, std::move(reply));
+  reply(Error{bridge::command_not_found(request.name)});
+}
+
 bool App::Impl::is_our_page(const char* uri) const {
   return uri != nullptr && router_->is_own_page(uri);
 }

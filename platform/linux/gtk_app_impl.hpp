@@ -43,8 +43,11 @@ class App::Impl {
   int run(int argc, char** argv);
 
   [[nodiscard]] const ShellOptions& options() const { return options_; }
-  [[nodiscard]] const ShellHandlers& handlers() const { return handlers_; }
   App& facade() { return facade_; }
+  // The app's own handlers; what it set none for is ignored (a command is refused).
+  void handle_window_event(Window& window, WindowEvent& event);
+  void handle_tray_event(const TrayEvent& event);
+  void handle_command(const bridge::Request& request, Reply reply);
   // The windows are made and the app's own setup has run.
   [[nodiscard]] bool built() const { return built_; }
   [[nodiscard]] GtkApplication* application() const { return application_.get(); }

@@ -100,9 +100,7 @@ class GtkFacilities final : public bridge::Facilities {
     }).detach();
   }
   void app_command(const bridge::Request& request, Reply reply) override {
-    if (app_.handlers().command)
-      return app_.handlers().command(app_.facade(), request, std::move(reply));
-    reply(Error{bridge::command_not_found(request.name)});
+    app_.handle_command(request, std::move(reply));
   }
 
  private:

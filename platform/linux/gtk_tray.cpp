@@ -88,9 +88,7 @@ Status App::create_tray() {
       {.bus = g_application_get_dbus_connection(G_APPLICATION(impl_.application())),
        .title = impl_.options().product_name,
        .automation = impl_.options().automation,
-       .on_event = [&app](const TrayEvent& event) {
-         if (app.handlers().tray_event) app.handlers().tray_event(app.facade(), event);
-       }});
+       .on_event = [&app](const TrayEvent& event) { app.handle_tray_event(event); }});
 }
 
 void App::remove_tray() { impl_.tray_icon().remove(); }

@@ -51,7 +51,7 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto& window = *static_cast<Window*>(data);
   App::Impl& app = *window.impl().app;
   WindowEvent event{WindowEventKind::close_requested};
-  if (app.handlers().window_event) app.handlers().window_event(app.facade(), window, event);
+  app.handle_window_event(window, event);
   return event.prevent_close ? TRUE : FALSE;
 }
 
@@ -59,8 +59,7 @@ gboolean on_focus(GtkWidget*, GdkEventFocus* focus, gpointer data) {
   auto& window = *static_cast<Window*>(data);
   App::Impl& app = *window.impl().app;
   WindowEvent event{focus->in ? WindowEventKind::focus_gained : WindowEventKind::focus_lost};
-  if (app.built() && app.handlers().window_event)
-    app.handlers().window_event(app.facade(), window, event);
+  if (app.built()) app.handle_window_event(window, event);
   return FALSE;
 }
 
