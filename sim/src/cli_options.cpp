@@ -131,7 +131,7 @@ Result<CliOptions> parse_cli(std::span<const std::string_view> arguments) {
        }},
       {"faults",
        [&](std::string_view value) -> Status {
-         Result<FaultPlan> parsed = parse_fault_spec(value);
+         Result<FaultPlan> parsed = parse_fault_plan(value);
          if (!parsed) return Error{"--faults: " + parsed.error().message};
          options.faults = std::move(parsed).value();
          return ok_status();

@@ -109,7 +109,7 @@ TEST_F(ControlHttp, DelaysAndLatencyStillAnswer) {
   EXPECT_EQ(json_of(send("GET", "/_sim/stats"))["faults"]["delay"], 1);
 }
 
-TEST_F(ControlHttp, FaultSpecsAreValidated) {
+TEST_F(ControlHttp, FaultPlansAreValidated) {
   EXPECT_EQ(send("POST", "/_sim/faults", {}, R"({"plan": "explode:1"})")->status, 400);
   EXPECT_EQ(send("POST", "/_sim/faults", {{"Content-Type", "text/plain"}}, "drop:25%")->status,
             200);

@@ -7,7 +7,7 @@ namespace {
 
 TEST(FaultPlan, ParsesEveryKind) {
   const auto parsed =
-      parse_fault_spec(" status=503:0.1, drop:5%@/api/v4 ,delay=800:1,malformed:0,ratelimit:100%");
+      parse_fault_plan(" status=503:0.1, drop:5%@/api/v4 ,delay=800:1,malformed:0,ratelimit:100%");
   ASSERT_TRUE(parsed) << parsed.error().message;
   const auto& rules = parsed.value().rules;
   ASSERT_EQ(rules.size(), 5u);
@@ -22,8 +22,8 @@ TEST(FaultPlan, ParsesEveryKind) {
   EXPECT_EQ(rules[3].kind, FaultKind::malformed);
   EXPECT_EQ(rules[4].kind, FaultKind::rate_limit);
   EXPECT_DOUBLE_EQ(rules[4].share, 1.0);
-  EXPECT_TRUE(parse_fault_spec("").value().rules.empty());
-  EXPECT_TRUE(parse_fault_spec("   ").value().rules.empty());
+  EXPECT_TRUE(parse_fault_plan("").value().rules.empty());
+  EXPECT_TRUE(parse_fault_plan("   ").value().rules.empty());
 }
 
 TEST(FaultPlan, RejectsMalformedRules) {
@@ -33,7 +33,7 @@ TEST(FaultPlan, RejectsMalformedRules) {
         "drop:",      "drop:1.5",       "drop:-0.1",    "drop:101%",
         "drop:nan",   "drop:1e-1",      "drop:0.1.2",   "explode:1",
         "drop:1@api", "status=503:1,",  ",drop:1",      "drop:1,,status=500:1"}) {
-    const auto parsed = parse_fault_spec(text);
+    const auto parsed = parse_fault_plan(text);
     ASSERT_FALSE(parsed) << text;
     EXPECT_FALSE(parsed.error().message.empty()) << text;
   }
@@ -41,7 +41,7 @@ TEST(FaultPlan, RejectsMalformedRules) {
 
 TEST(FaultPlan, DecisionsFollowShareAndPath) {
   Prng rng(1);
-  const auto plan = parse_fault_spec("delay=20:1,delay=30:1@/api,status=502:1@/api,drop:1").value();
+  const auto plan = parse_fault_plan("delay=20:1,delay=30:1@/api,status=502:1@/api,drop:1").value();
   const FaultDecision api = decide_faults(plan, "/api/v4/user", rng);
   EXPECT_EQ(api.delay_ms, 50);
   ASSERT_TRUE(api.fault);
@@ -51,8 +51,8 @@ TEST(FaultPlan, DecisionsFollowShareAndPath) {
   ASSERT_TRUE(other.fault);
   EXPECT_EQ(other.fault->kind, FaultKind::drop);
 
-  const auto never = parse_fault_spec("status=500:0").value();
-  const auto half = parse_fault_spec("status=500:0.5").value();
+  const auto never = parse_fault_plan("status=500:0").value();
+  const auto half = parse_fault_plan("status=500:0.5").value();
   int fired = 0;
   for (int i = 0; i < 1000; ++i) {
     EXPECT_FALSE(decide_faults(never, "/user", rng).fault);
@@ -62,9 +62,9 @@ TEST(FaultPlan, DecisionsFollowShareAndPath) {
   EXPECT_LT(fired, 650);
 }
 
-// Random specs made of the grammar's characters never crash the parser, and every accepted
+// Random plans made of the grammar's characters never crash the parser, and every accepted
 // rule is within bounds.
-TEST(FaultPlan, FuzzedSpecsAreHandled) {
+TEST(FaultPlan, FuzzedPlansAreHandled) {
   Prng rng(99);
   const std::string pieces[] = {"status", "delay", "drop", "malformed", "ratelimit", "=",
                                 ":",      "@",     "/",    ",",         "%",         ".",
@@ -73,7 +73,7 @@ TEST(FaultPlan, FuzzedSpecsAreHandled) {
     std::string text;
     const auto count = rng.below(12);
     for (std::uint64_t j = 0; j < count; ++j) text += pieces[rng.below(std::size(pieces))];
-    const auto parsed = parse_fault_spec(text);
+    const auto parsed = parse_fault_plan(text);
     if (!parsed) continue;
     for (const auto& rule : parsed.value().rules) {
       EXPECT_GE(rule.share, 0.0) << text;

@@ -16,7 +16,7 @@ const std::string delayed_path = "/notifications";
 class ParkedRequests : public SimServerTest {
  protected:
   void configure(SimConfig& config) override {
-    config.faults = parse_fault_spec("delay=30000:1@" + delayed_path).value();
+    config.faults = parse_fault_plan("delay=30000:1@" + delayed_path).value();
   }
   std::uint64_t requests_seen() {
     return simulator_->with_state([](SimState& state) { return state.stats.total(); });
@@ -100,7 +100,7 @@ class AddedDelay : public SimServerTest {
  protected:
   void configure(SimConfig& config) override {
     config.latency_ms = 60'000;
-    config.faults = parse_fault_spec("delay=60000:1,delay=60000:1@/user").value();
+    config.faults = parse_fault_plan("delay=60000:1,delay=60000:1@/user").value();
   }
 };
 

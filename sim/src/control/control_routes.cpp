@@ -113,7 +113,7 @@ SimResponse set_faults(RequestContext& context) {
     }
     text = (*body)["plan"].get<std::string>();
   }
-  Result<FaultPlan> parsed = parse_fault_spec(text);
+  Result<FaultPlan> parsed = parse_fault_plan(text);
   if (!parsed) return bad_request(parsed.error().message);
   context.state.faults = std::move(parsed).value();
   return json_response(200, faults_json(context.state.faults));

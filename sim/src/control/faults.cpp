@@ -71,7 +71,7 @@ std::string_view fault_kind_name(FaultKind kind) {
   return "status";
 }
 
-Result<FaultPlan> parse_fault_spec(std::string_view text) {
+Result<FaultPlan> parse_fault_plan(std::string_view text) {
   FaultPlan plan;
   plan.text = std::string(trim(text));
   if (plan.text.empty()) return plan;

@@ -27,7 +27,7 @@ struct FaultPlan {
 };
 
 // Rules are separated by ","; an empty or blank text gives no rules.
-Result<FaultPlan> parse_fault_spec(std::string_view text);
+Result<FaultPlan> parse_fault_plan(std::string_view text);
 
 struct FaultDecision {
   long delay_ms = 0;

@@ -35,13 +35,13 @@ constexpr std::array<Person, 12> candidate_people = {{
 }};
 constexpr int people_in_world = 8;
 
-struct LabelSpec {
+struct LabelSeed {
   std::string_view name;
   std::string_view color;
   std::string_view description;
   bool is_default;
 };
-constexpr std::array<LabelSpec, 11> label_specs = {{
+constexpr std::array<LabelSeed, 11> label_seeds = {{
     {"bug", "d73a4a", "Something isn't working", true},
     {"documentation", "0075ca", "Improvements or additions to documentation", true},
     {"duplicate", "cfd3d7", "This issue or pull request already exists", true},
@@ -124,7 +124,7 @@ void seed_github(World& world) {
     repo.pushed_at = repo.created_at;
     repo.stars = static_cast<int>(rng.between(3, 4000));
     repo.forks = repo.stars / static_cast<int>(rng.between(5, 20));
-    for (const LabelSpec& label : label_specs) {
+    for (const LabelSeed& label : label_seeds) {
       repo.labels.push_back({label_id++, std::string(label.name), std::string(label.color),
                              std::string(label.description), label.is_default});
     }

@@ -30,12 +30,12 @@ constexpr std::array<Person, 10> candidate_people = {{
 }};
 constexpr int people_in_world = 7;
 
-struct LabelSpec {
+struct LabelSeed {
   std::string_view name;
   std::string_view color;
   std::string_view description;
 };
-constexpr std::array<LabelSpec, 8> label_specs = {{
+constexpr std::array<LabelSeed, 8> label_seeds = {{
     {"bug", "#dc143c", "Something is broken"},
     {"feature", "#1f75cb", "New functionality"},
     {"documentation", "#6699cc", ""},
@@ -104,7 +104,7 @@ void seed_gitlab(World& world) {
     project.last_activity_at = project.created_at;
     project.stars = static_cast<int>(rng.between(0, 300));
     project.branches.push_back(project.default_branch);
-    for (const LabelSpec& label : label_specs) {
+    for (const LabelSeed& label : label_seeds) {
       project.labels.push_back({label_id++, std::string(label.name), std::string(label.color),
                                 std::string(label.description)});
     }
