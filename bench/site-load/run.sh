@@ -30,18 +30,18 @@ nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
 source "$repo/bench/lib/built_ui.sh"
 ui="$NOTEWELL_UI_BUILD"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/notewell-site-load.XXXXXX")"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/notewell-site-load.XXXXXX")"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
+  rm -rf "$scratch"
 }
 trap cleanup EXIT
 # nginx's workers may run as another user: they read the files below.
-chmod 755 "$work"
+chmod 755 "$scratch"
 
 # A release folder with one published version for the update check.
-release="$work/releases/0.18.0"
+release="$scratch/releases/0.18.0"
 mkdir -p "$release"
 head -c 200000 /dev/urandom >"$release/notewell-0.18.0-linux-x86_64.tar.gz"
 printf 'untrusted comment: bench\nRWQbenchsignature\n' >"$release/notewell-0.18.0-linux-x86_64.tar.gz.minisig"
@@ -52,16 +52,16 @@ free_port() {
   node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });'
 }
 
-"$site" --port 0 --quiet --ui "$ui" --releases "$work/releases" >"$work/site.out" 2>"$work/site.err" &
+"$site" --port 0 --quiet --ui "$ui" --releases "$scratch/releases" >"$scratch/site.out" 2>"$scratch/site.err" &
 pids+=($!)
 site_url=''
 for _ in $(seq 100); do
-  site_url="$(sed -n 's/^notewell-site listening on //p' "$work/site.out")"
+  site_url="$(sed -n 's/^notewell-site listening on //p' "$scratch/site.out")"
   [[ -n $site_url ]] && break
   sleep 0.1
 done
 [[ -n $site_url ]] || {
-  echo "site-load: notewell-site did not start: $(cat "$work/site.err")" >&2
+  echo "site-load: notewell-site did not start: $(cat "$scratch/site.err")" >&2
   exit 1
 }
 
@@ -69,25 +69,25 @@ documents=(/ /login /dashboard)
 version_path='/version/linux/0.17.0?arch=x86_64'
 
 # nginx serves the same documents with the same headers, and the site's update answer as a file.
-mkdir -p "$work/static/version/linux" "$work/nginx-temp"
-curl -fsS "$site_url$version_path" >"$work/static/version/linux/0.17.0"
+mkdir -p "$scratch/static/version/linux" "$scratch/nginx-temp"
+curl -fsS "$site_url$version_path" >"$scratch/static/version/linux/0.17.0"
 csp="$(curl -fsS -o /dev/null -D - "$site_url/" | sed -n 's/^Content-Security-Policy: //Ip' | tr -d '\r')"
 nginx_port="$(free_port)"
 headers="add_header X-Content-Type-Options nosniff; add_header Referrer-Policy no-referrer; add_header Cache-Control no-cache;"
-cat >"$work/nginx.conf" <<CONF
+cat >"$scratch/nginx.conf" <<CONF
 worker_processes auto;
 daemon off;
-pid $work/nginx.pid;
-error_log $work/nginx-error.log warn;
+pid $scratch/nginx.pid;
+error_log $scratch/nginx-error.log warn;
 events { worker_connections 4096; }
 http {
   include /etc/nginx/mime.types;
   access_log off;
-  client_body_temp_path $work/nginx-temp/body;
-  proxy_temp_path $work/nginx-temp/proxy;
-  fastcgi_temp_path $work/nginx-temp/fastcgi;
-  uwsgi_temp_path $work/nginx-temp/uwsgi;
-  scgi_temp_path $work/nginx-temp/scgi;
+  client_body_temp_path $scratch/nginx-temp/body;
+  proxy_temp_path $scratch/nginx-temp/proxy;
+  fastcgi_temp_path $scratch/nginx-temp/fastcgi;
+  uwsgi_temp_path $scratch/nginx-temp/uwsgi;
+  scgi_temp_path $scratch/nginx-temp/scgi;
   sendfile on;
   server {
     listen 127.0.0.1:$nginx_port;
@@ -98,14 +98,14 @@ http {
       add_header Content-Security-Policy "$csp";
     }
     location /version/ {
-      root $work/static;
+      root $scratch/static;
       default_type application/json;
       $headers
     }
   }
 }
 CONF
-"$nginx_bin" -c "$work/nginx.conf" -e "$work/nginx-error.log" 2>"$work/nginx-stderr.log" &
+"$nginx_bin" -c "$scratch/nginx.conf" -e "$scratch/nginx-error.log" 2>"$scratch/nginx-stderr.log" &
 pids+=($!)
 nginx_url="http://127.0.0.1:$nginx_port"
 for _ in $(seq 100); do
@@ -113,7 +113,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 curl -fsS -o /dev/null "$nginx_url/" || {
-  echo "site-load: nginx did not start: $(cat "$work/nginx-error.log" "$work/nginx-stderr.log")" >&2
+  echo "site-load: nginx did not start: $(cat "$scratch/nginx-error.log" "$scratch/nginx-stderr.log")" >&2
   exit 1
 }
 
@@ -121,7 +121,7 @@ curl -fsS -o /dev/null "$nginx_url/" || {
 load() {
   local url=$1
   shift
-  local script="$work/paths.lua"
+  local script="$scratch/paths.lua"
   {
     echo 'local paths = {'
     printf '  "%s",\n' "$@"
@@ -132,8 +132,8 @@ load() {
     echo '  return wrk.format("GET", paths[next_path])'
     echo 'end'
   } >"$script"
-  wrk -t2 -c"$connections" -d"${seconds}s" --timeout 5s --latency -s "$script" "$url" >"$work/wrk.out" 2>&1
-  cat "$work/wrk.out" >&2
+  wrk -t2 -c"$connections" -d"${seconds}s" --timeout 5s --latency -s "$script" "$url" >"$scratch/wrk.out" 2>&1
+  cat "$scratch/wrk.out" >&2
   awk '
     function ms(text) {
       if (text ~ /us$/) return text / 1000
@@ -146,7 +146,7 @@ load() {
     /Socket errors:/ { gsub(",", ""); errors += $4 + $6 + $8 + $10 }
     /Non-2xx or 3xx responses:/ { errors += $5 }
     END { printf "%.0f %.2f %d\n", rps, p99, errors }
-  ' "$work/wrk.out"
+  ' "$scratch/wrk.out"
 }
 
 row() {
