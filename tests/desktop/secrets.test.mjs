@@ -11,16 +11,18 @@ import {
   startKeyring,
   withBusWithoutSecretService,
 } from './lib/keyring.mjs';
+import { mainPage } from './lib/page.mjs';
 import { createProfile } from './lib/profile.mjs';
 import { waitFor } from './lib/timing.mjs';
 
 const hook = { timeout: 60_000 };
 const timeout = 90_000;
 
-const pageOf = (app) =>
-  app.call('main', () => document.querySelector('main[data-page]')?.dataset.page ?? null);
 const waitForPage = (app, page) =>
-  waitFor(async () => (await pageOf(app)) === page, { what: `the ${page} page`, timeout: 20_000 });
+  waitFor(async () => (await mainPage(app)) === page, {
+    what: `the ${page} page`,
+    timeout: 20_000,
+  });
 const webStorageValue = (app, key) => app.call('main', (name) => localStorage.getItem(name), key);
 const profileAttributes = (profile) => ({
   application: 'app.notewell',

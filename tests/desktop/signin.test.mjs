@@ -3,28 +3,22 @@ import { after, before, describe, test } from 'node:test';
 import { startFakeGithub } from '../browser/lib/fakeGithub.mjs';
 import { launchApp, launchSecondInstance } from './lib/app.mjs';
 import { installFakeBrowser } from './lib/fake_browser.mjs';
-import { recordEvents, recordedEvents, waitForEvents } from './lib/page.mjs';
+import {
+  clickElement,
+  mainPage,
+  recordEvents,
+  recordedEvents,
+  storedValue,
+  waitForEvents,
+} from './lib/page.mjs';
 import { waitFor } from './lib/timing.mjs';
 
 const hook = { timeout: 60_000 };
 const timeout = 30_000;
 const site = 'http://127.0.0.1:9/site';
 
-/** A real click through WebDriver, so the page sees a user gesture. */
-async function click(app, label, selector) {
-  await app.switchTo(label);
-  const found = await app.session.command('POST', '/element', {
-    using: 'css selector',
-    value: selector,
-  });
-  const id = Object.values(found)[0];
-  await app.session.command('POST', `/element/${id}/click`, {});
-}
-
-const pageOf = (app) =>
-  app.call('main', () => document.querySelector('main[data-page]')?.dataset.page ?? null);
-const storedValue = (app, key) =>
-  app.call('main', (name) => JSON.parse(localStorage.getItem(name) ?? 'null'), key);
+const click = clickElement;
+const pageOf = mainPage;
 
 describe('signing in from the desktop app', () => {
   let app;

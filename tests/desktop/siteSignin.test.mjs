@@ -7,6 +7,7 @@ import { captureDesktopLinks } from '../browser/lib/signinServers.mjs';
 import { readDemoAccount, startSimulator } from '../browser/lib/simulator.mjs';
 import { launchApp, launchSecondInstance } from './lib/app.mjs';
 import { repositoryRoot } from './lib/environment.mjs';
+import { clickElement, mainPage, storedValue } from './lib/page.mjs';
 import { installFakeBrowser } from './lib/fake_browser.mjs';
 import { waitFor } from './lib/timing.mjs';
 
@@ -16,21 +17,8 @@ const account = readDemoAccount();
 // The UI build the app embeds; the website serves the same documents.
 const uiBuild = process.env.NOTEWELL_UI_BUILD ?? path.join(repositoryRoot, 'build/release/ui-dist');
 
-/** A real click through WebDriver, so the page sees a user gesture. */
-async function click(app, selector) {
-  await app.switchTo('main');
-  const found = await app.session.command('POST', '/element', {
-    using: 'css selector',
-    value: selector,
-  });
-  const id = Object.values(found)[0];
-  await app.session.command('POST', `/element/${id}/click`, {});
-}
-
-const pageOf = (app) =>
-  app.call('main', () => document.querySelector('main[data-page]')?.dataset.page ?? null);
-const storedValue = (app, key) =>
-  app.call('main', (name) => JSON.parse(localStorage.getItem(name) ?? 'null'), key);
+const click = (app, selector) => clickElement(app, 'main', selector);
+const pageOf = mainPage;
 // What `waitFor` waits for: a stored value; null (not stored yet) counts as nothing.
 const storedSoon = (app, key) => async () => (await storedValue(app, key)) ?? undefined;
 

@@ -30,6 +30,16 @@ export function pageState(app, label) {
   }));
 }
 
+/** The main window's page name (`main[data-page]`), or null while none is shown. */
+export function mainPage(app) {
+  return app.call('main', () => document.querySelector('main[data-page]')?.dataset.page ?? null);
+}
+
+/** A value the main window's page keeps in web storage, parsed; null when absent. */
+export function storedValue(app, key) {
+  return app.call('main', (name) => JSON.parse(localStorage.getItem(name) ?? 'null'), key);
+}
+
 // Subscribes in the page and keeps every event record in window.__e2eEvents[name].
 export function recordEvents(app, label, eventName) {
   return app.call(
