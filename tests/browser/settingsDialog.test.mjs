@@ -1,8 +1,11 @@
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { after, before, beforeEach, describe, test } from 'node:test';
 import { shellCalls, useFakeShell } from './lib/fakeShell.mjs';
 import { readDemoAccount, signInDemoUser } from './lib/simulator.mjs';
 import { startSimSuite } from './lib/suiteServers.mjs';
+
+const productVersion = readFileSync(new URL('../../VERSION', import.meta.url), 'utf8').trim();
 
 const hook = { timeout: 60_000 };
 const timeout = 60_000;
@@ -209,7 +212,7 @@ describe('settings dialog', () => {
       await openTab('App');
       const card = page.locator('[data-update-card]');
       const button = card.getByRole('button');
-      assert.equal(await card.locator('span').first().textContent(), 'Notewell v0.17.6');
+      assert.equal(await card.locator('span').first().textContent(), `Notewell v${productVersion}`);
 
       await button.click();
       await card.getByRole('button', { name: 'Could not check for updates' }).waitFor();
