@@ -91,11 +91,11 @@ deb=$staging/cpack/notewell_${version}_${deb_arch}.deb
 [[ -f $deb ]] || fail "cpack made no $(basename "$deb")"
 
 # The bundle: the same install tree, laid out as the updater and the install step expect.
-cmake --install "$build_dir" --prefix "$staging/root" --strip >/dev/null
+cmake --install "$build_dir" --prefix "$staging/installed" --strip >/dev/null
 bundle=$staging/bundle/notewell-$version
 mkdir -p "$bundle/share"
-cp "$staging/root/bin/notewell" "$bundle/notewell"
-cp -R "$staging/root/share/applications" "$staging/root/share/icons" "$bundle/share/"
+cp "$staging/installed/bin/notewell" "$bundle/notewell"
+cp -R "$staging/installed/share/applications" "$staging/installed/share/icons" "$bundle/share/"
 cp packaging/install "$bundle/install"
 chmod 755 "$bundle/notewell" "$bundle/install"
 printf '{"kind": "bundle", "version": "%s", "arch": "%s"}\n' "$version" "$arch" >"$bundle/bundle.json"
