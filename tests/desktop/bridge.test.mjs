@@ -13,6 +13,21 @@ import { waitFor } from './lib/timing.mjs';
 const hook = { timeout: 60_000 };
 const timeout = 30_000;
 
+/** A page on another origin that counts the requests it gets. */
+async function startElsewhere() {
+  let requested = 0;
+  const server = http.createServer((request, response) => {
+    requested += 1;
+    response.end('<title>elsewhere</title>');
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    origin: `http://127.0.0.1:${server.address().port}`,
+    requested: () => requested,
+    close: () => server.close(),
+  };
+}
+
 describe('the page bridge', () => {
   let app;
   let browser;
@@ -178,18 +193,13 @@ describe('the page bridge', () => {
   });
 
   test('the window does not navigate to another origin', { timeout }, async () => {
-    let requested = 0;
-    const elsewhere = http.createServer((request, response) => {
-      requested += 1;
-      response.end('<title>elsewhere</title>');
-    });
-    await new Promise((resolve) => elsewhere.listen(0, '127.0.0.1', resolve));
+    const elsewhere = await startElsewhere();
     try {
       const before = await app.call('main', () => location.href);
-      const address = `http://127.0.0.1:${elsewhere.address().port}/`;
+      const address = `${elsewhere.origin}/`;
       await app.call('main', (target) => location.assign(target), address);
       await new Promise((resolve) => setTimeout(resolve, 1000));
-      assert.equal(requested, 0);
+      assert.equal(elsewhere.requested(), 0);
       assert.equal(await app.call('main', () => location.href), before);
     } finally {
       elsewhere.close();
@@ -200,14 +210,9 @@ describe('the page bridge', () => {
     'a clicked link elsewhere opens in the default browser, not in the window',
     { timeout },
     async () => {
-      let requested = 0;
-      const elsewhere = http.createServer((request, response) => {
-        requested += 1;
-        response.end('<title>elsewhere</title>');
-      });
-      await new Promise((resolve) => elsewhere.listen(0, '127.0.0.1', resolve));
+      const elsewhere = await startElsewhere();
       try {
-        const address = `http://127.0.0.1:${elsewhere.address().port}/clicked`;
+        const address = `${elsewhere.origin}/clicked`;
         const before = await app.call(
           'main',
           (href) => {
@@ -229,7 +234,7 @@ describe('the page bridge', () => {
         await clickElement(app, 'main', '#e2e-foreign-link');
         await waitFor(() => browser.opened().includes(address), { what: `${address} opened` });
         assert.equal(await app.call('main', () => location.href), before);
-        assert.equal(requested, 0, 'the window itself loaded nothing from there');
+        assert.equal(elsewhere.requested(), 0, 'the window itself loaded nothing from there');
       } finally {
         await app.call('main', () => document.getElementById('e2e-foreign-link')?.remove());
         elsewhere.close();

@@ -78,16 +78,20 @@ describe('credentials in the Secret Service', () => {
     return fs.readFileSync(app.logPath, 'utf8');
   }
 
+  async function signInToKeyring(app, profile) {
+    await signInByLink(app, 'ada-token');
+    await waitFor(async () => (await profileItems(profile)).length === 1, {
+      what: 'the keyring item',
+    });
+  }
+
   test(
     'a sign-in stores the token in the keyring, never in the profile files',
     { timeout },
     async () => {
       const profile = createProfile();
       await withApp(profile, async (app) => {
-        await signInByLink(app, 'ada-token');
-        await waitFor(async () => (await profileItems(profile)).length === 1, {
-          what: 'the keyring item',
-        });
+        await signInToKeyring(app, profile);
         assert.equal(await webStorageValue(app, 'github-access-token'), null);
       });
       const [item] = await profileItems(profile);
@@ -142,10 +146,7 @@ describe('credentials in the Secret Service', () => {
     async () => {
       const profile = createProfile();
       await withApp(profile, async (app) => {
-        await signInByLink(app, 'ada-token');
-        await waitFor(async () => (await profileItems(profile)).length === 1, {
-          what: 'the keyring item',
-        });
+        await signInToKeyring(app, profile);
         // A locked keyring refuses the delete without asking anyone.
         await lockDefaultKeyring();
         await app.call('main', async () => {
