@@ -25,6 +25,14 @@ stage() {
 scripts/setup.sh || { echo "test.sh: setup failed" >&2; exit 1; }
 scripts/build.sh || { echo "test.sh: the build failed" >&2; exit 1; }
 
+# The sanitizer build runs in the background at low priority while the single-threaded UI and
+# simulator stages below use the machine; its stage waits for it and shows its output.
+asan_log="$(mktemp)"
+trap 'rm -f "$asan_log"' EXIT
+(cmake --preset asan >/dev/null && nice -n 10 cmake --build --preset asan -j"${NOTEWELL_JOBS:-2}") \
+  >"$asan_log" 2>&1 &
+asan_build=$!
+
 cpp_format() { git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run --Werror; }
 stage "C++ format" cpp_format
 ui() { (cd ui && "$@"); }
@@ -38,9 +46,10 @@ stage "release packaging" tests/release/run.sh --prebuilt build/release
 stage "soak" tests/soak/run.sh
 stage "conformance" tests/conformance/run.sh
 asan() {
-  cmake --preset asan >/dev/null &&
-    cmake --build --preset asan -j"${NOTEWELL_JOBS:-2}" &&
-    ctest --preset asan
+  local built=0
+  wait "$asan_build" || built=$?
+  cat "$asan_log"
+  ((built == 0)) && ctest --preset asan
 }
 stage "C++ tests under ASan+UBSan" asan
 stage "desktop end to end" tests/desktop/run.sh
