@@ -17,6 +17,7 @@ constexpr std::size_t max_body_bytes = 1 << 20;
 // Workers kept when idle; the ones started for a burst end after a while without work.
 constexpr std::size_t kept_workers = 8;
 constexpr std::chrono::milliseconds idle_worker_timeout{10'000};
+constexpr std::size_t requests_per_connection = 1000;
 
 bool may_carry_body(std::string_view method) {
   return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
@@ -76,6 +77,11 @@ SimServer::SimServer(std::ostream* access_log, ServerLimits limits)
     return new WorkerPool(max_workers, kept_workers, idle_worker_timeout);
   };
   server_->set_payload_max_length(max_body_bytes);
+  // Headers and body go out in separate writes: with Nagle's algorithm a small body waits for
+  // the client's delayed ACK, some 40 ms per answer on a reused connection.
+  server_->set_tcp_nodelay(true);
+  // The library closes a connection after 5 requests; browsers and proxies keep one for more.
+  server_->set_keep_alive_max_count(requests_per_connection);
   const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
     respond(request, request.body, response);
   };
