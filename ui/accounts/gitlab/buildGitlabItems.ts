@@ -1,5 +1,7 @@
 import type { NotificationItem, RepositoryRef, SavedNotification } from '$engine/types';
 import { buildGitlabNotification, type GitlabItemContext } from './buildGitlabNotification';
+import { earlyLookupPaths } from './earlyLookups';
+import { earlyRequests, type EarlyRequests } from './earlyRequests';
 import { fetchGitlab } from './fetchGitlab';
 import { neverAnItem, newerThanItsItem } from './gitlabEvents';
 import { loadGitlabLabels } from './gitlabLabels';
@@ -35,11 +37,24 @@ async function projectEvents(project: RepositoryRef): Promise<ProjectEvent[]> {
   return readEvents(answer).map((event) => ({ ...event, repository: project }));
 }
 
+/**
+ * The events of every project that take part in this sync, in project order. Each project's
+ * lookups are asked for as soon as its own events are in, while the other projects' events
+ * and the labels are still on their way.
+ */
 async function eventsOfEveryProject(
   projects: readonly RepositoryRef[],
+  takesPart: (event: ProjectEvent) => boolean,
+  early: EarlyRequests,
   failures: unknown[],
 ): Promise<ProjectEvent[]> {
-  const answers = await Promise.allSettled(projects.map(projectEvents));
+  const answers = await Promise.allSettled(
+    projects.map(async (project) => {
+      const events = (await projectEvents(project)).filter(takesPart);
+      for (const path of earlyLookupPaths(events)) early.start(path);
+      return events;
+    }),
+  );
   return answers.flatMap((answer) => {
     if (answer.status === 'fulfilled') return answer.value;
     failures.push(answer.reason);
@@ -55,21 +70,20 @@ async function eventsOfEveryProject(
 export async function buildGitlabItems(input: GitlabBuildInput): Promise<GitlabBuildResult> {
   const { projects, stored, firstLoad, current, ...context } = input;
   if (firstLoad) forgetQuietTargets();
-  // The labels are needed only once the items are built: the events are asked for meanwhile.
-  const eventFailures: unknown[] = [];
-  const [labelFailures, projectEventLists] = await Promise.all([
-    firstLoad ? loadGitlabLabels(projects) : [],
-    eventsOfEveryProject(projects, eventFailures),
-  ]);
-  const failures: unknown[] = [...labelFailures, ...eventFailures];
+  // The labels are needed only once the items are built: the events and lookups go meanwhile.
+  const labelsLoaded = firstLoad ? loadGitlabLabels(projects) : Promise.resolve([]);
   // On later syncs a target with nothing newer than its item (or its last event that made
   // none) keeps what it has, without a lookup.
-  const events = projectEventLists
-    .filter((event) => !neverAnItem(event))
-    .filter((event) => firstLoad || (newerThanItsItem(event, current) && !isQuietEvent(event)));
-  const groups = await groupGitlabEvents(events);
+  const takesPart = (event: ProjectEvent) =>
+    !neverAnItem(event) &&
+    (firstLoad || (newerThanItsItem(event, current) && !isQuietEvent(event)));
+  const early = earlyRequests();
+  const eventFailures: unknown[] = [];
+  const events = await eventsOfEveryProject(projects, takesPart, early, eventFailures);
+  const groups = await groupGitlabEvents(events, early.fetch);
+  const failures: unknown[] = [...(await labelsLoaded), ...eventFailures];
   const built = await Promise.allSettled(
-    groups.map((group) => buildGitlabNotification(group, stored, context)),
+    groups.map((group) => buildGitlabNotification(group, stored, context, early.fetch)),
   );
   const items: NotificationItem[] = [];
   built.forEach((outcome, index) => {

@@ -9,7 +9,8 @@ import type {
 } from '$engine/types';
 import { describeGitlabEvent, gitlabPerson, type EventStory } from './describeGitlabEvent';
 import { fetchGitlab } from './fetchGitlab';
-import { eventTargetIid, isPushEvent, targetCollection, unprefixedItemId } from './gitlabEvents';
+import type { GitlabFetch } from './earlyRequests';
+import { isPushEvent, notesPath, unprefixedItemId } from './gitlabEvents';
 import { resolveGitlabLabels } from './gitlabLabels';
 import { gitlabStateIcon, isOpenTarget } from './gitlabStateIcon';
 import {
@@ -57,11 +58,9 @@ function involvement(
   };
 }
 
-async function loadNotes(newest: ProjectEvent): Promise<GitlabNote[]> {
-  const iid = eventTargetIid(newest);
-  if (iid === undefined) return [];
-  const path = `projects/${newest.repository.encoded}/${targetCollection(newest)}/${iid}/notes`;
-  return readNotes(await fetchGitlab(path));
+async function loadNotes(newest: ProjectEvent, fetch: GitlabFetch): Promise<GitlabNote[]> {
+  const path = notesPath(newest);
+  return path === undefined ? [] : readNotes(await fetch(path));
 }
 
 function previousActivity(
@@ -80,8 +79,13 @@ function previousActivity(
   return undefined;
 }
 
+/** An issue or merge request event whose action makes an item of its group's newest event. */
+export function namesItemAction(event: ProjectEvent): boolean {
+  return itemActions.has(event.action_name);
+}
+
 function isItemAction(newest: ProjectEvent): boolean {
-  if (isPushEvent(newest) || itemActions.has(newest.action_name)) return true;
+  if (isPushEvent(newest) || namesItemAction(newest)) return true;
   if (!actionsWithoutItem.has(newest.action_name)) {
     console.log(`Unknown event type: ${newest.action_name}`);
   }
@@ -116,6 +120,7 @@ export async function buildGitlabNotification(
   group: EventGroup,
   stored: readonly SavedNotification[],
   { me, priorityRules }: GitlabItemContext,
+  fetch: GitlabFetch = fetchGitlab,
 ): Promise<NotificationItem | undefined> {
   const newest = group.events[0];
   if (!newest) return undefined;
@@ -154,7 +159,7 @@ export async function buildGitlabNotification(
   const previously = previousActivity(group, story, saved, me);
   if (previously) item.previously = previously;
 
-  const involved = involvement(target, await loadNotes(newest), me);
+  const involved = involvement(target, await loadNotes(newest, fetch), me);
   const ownTarget = me !== undefined && target.author?.username === me;
   if (!(involved.assigned || involved.mentioned || involved.reviewRequested || ownTarget)) {
     item.notInvolved = true;

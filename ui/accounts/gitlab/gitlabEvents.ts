@@ -51,6 +51,19 @@ export function targetCollection(event: GitlabEvent): 'issues' | 'merge_requests
   return noteOnIssue || event.target_type === 'Issue' ? 'issues' : 'merge_requests';
 }
 
+/** The API path of the issue or merge request an event names, if it names one. */
+export function targetPath(event: ProjectEvent): string | undefined {
+  const iid = eventTargetIid(event);
+  if (iid === undefined) return undefined;
+  return `projects/${event.repository.encoded}/${targetCollection(event)}/${iid}`;
+}
+
+/** The API path of the notes of the issue or merge request an event names. */
+export function notesPath(event: ProjectEvent): string | undefined {
+  const target = targetPath(event);
+  return target === undefined ? undefined : `${target}/notes`;
+}
+
 /**
  * The item id of the issue or merge request an event concerns. Issues and merge requests
  * are numbered apart (a self-hosted instance starts both at 1), so merge requests get a

@@ -1,6 +1,7 @@
 import { isProviderError } from '$engine/providerRequest';
 import { fetchGitlab } from './fetchGitlab';
-import { eventTargetIid, gitlabItemId, pushedRef, targetCollection } from './gitlabEvents';
+import type { GitlabFetch } from './earlyRequests';
+import { gitlabItemId, pushedRef, targetPath } from './gitlabEvents';
 import {
   isMergeRequest,
   type EventGroup,
@@ -45,14 +46,16 @@ export function bucketEvents(events: readonly ProjectEvent[]): EventGroup[] {
  * The group's issue or merge request; one that cannot be loaded leaves the group without,
  * and one that GitLab does not find is marked gone.
  */
-async function loadTarget(group: EventGroup): Promise<GitlabTarget | undefined> {
+async function loadTarget(
+  group: EventGroup,
+  fetch: GitlabFetch,
+): Promise<GitlabTarget | undefined> {
   const first = group.events[0];
   if (group.itemId === undefined || !first) return undefined;
-  const iid = eventTargetIid(first);
-  if (iid === undefined) return undefined;
-  const path = `projects/${first.repository.encoded}/${targetCollection(first)}/${iid}`;
+  const path = targetPath(first);
+  if (path === undefined) return undefined;
   try {
-    return readTarget(await fetchGitlab(path));
+    return readTarget(await fetch(path));
   } catch (error) {
     if (isProviderError(error) && error.kind === 'status' && error.status === 404) {
       group.targetGone = true;
@@ -94,13 +97,17 @@ export function foldPushes(groups: readonly EventGroup[]): EventGroup[] {
   return result;
 }
 
-const newestFirst = (a: ProjectEvent, b: ProjectEvent) =>
+/** The order of a group's events once grouped. */
+export const newestFirst = (a: ProjectEvent, b: ProjectEvent) =>
   Date.parse(b.created_at) - Date.parse(a.created_at);
 
 /** Groups events, loads each group's issue or merge request, and folds pushes into them. */
-export async function groupGitlabEvents(events: readonly ProjectEvent[]): Promise<EventGroup[]> {
+export async function groupGitlabEvents(
+  events: readonly ProjectEvent[],
+  fetch: GitlabFetch = fetchGitlab,
+): Promise<EventGroup[]> {
   const buckets = bucketEvents(events);
-  const targets = await Promise.all(buckets.map(loadTarget));
+  const targets = await Promise.all(buckets.map((bucket) => loadTarget(bucket, fetch)));
   buckets.forEach((group, index) => {
     const target = targets[index];
     if (target) group.target = target;
