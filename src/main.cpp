@@ -23,8 +23,9 @@ std::vector<WindowDefinition> window_table() {
   return {
       {std::string(main_label), title, "/dashboard", 1200, 800, /*visible=*/true,
        /*focused=*/true, /*resizable=*/true},
+      // Most users seldom open it: its page loads the first time it is shown.
       {std::string(tray_label), title, "/tray", 400, 600, /*visible=*/false,
-       /*focused=*/false, /*resizable=*/false},
+       /*focused=*/false, /*resizable=*/false, PageLoading::when_first_shown},
   };
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/bridge_protocol.hpp"
 #include "core/config.hpp"
+#include "core/page_loading.hpp"
 #include "core/result.hpp"
 #include "core/tray_state.hpp"
 
@@ -29,6 +30,7 @@ struct WindowDefinition {
   bool visible = true;
   bool focused = true;
   bool resizable = true;
+  PageLoading page_loading = PageLoading::with_window;
 };
 
 struct ShellOptions {

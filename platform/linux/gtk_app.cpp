@@ -147,6 +147,7 @@ void App::Impl::started() {
     }
   }
   built_ = true;
+  for (const auto& window : windows_) gtk::load_page_if_due(*window, PageMoment::start_ended);
   gtk::start_update_check(*this);
 }
 

@@ -13,6 +13,7 @@
 #include "core/bridge_router.hpp"
 #include "core/deep_link_inbox.hpp"
 #include "core/documents.hpp"
+#include "core/page_loading.hpp"
 #include "core/secret_keeper.hpp"
 #include "core/shell.hpp"
 #include "core/window_state.hpp"
@@ -29,6 +30,7 @@ class Window::Impl {
   WindowDefinition definition;
   GtkWindow* window = nullptr;  // owned by the GtkApplication
   WebKitWebView* view = nullptr;
+  PageLoadSchedule page_load{PageLoading::with_window};
   bool first_load_finished = false;
   bool fullscreen = false;
 };
@@ -99,6 +101,8 @@ namespace gtk {
 // gtk_window.cpp
 // Created hidden; the caller restores the recorded state or shows it as configured.
 std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& definition);
+// Starts the window's page if its schedule makes `moment` the one.
+void load_page_if_due(Window& window, PageMoment moment);
 
 // gtk_documents.cpp
 void register_document_scheme(App::Impl& app, WebKitWebContext* context);

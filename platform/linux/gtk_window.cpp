@@ -2,6 +2,7 @@
 
 #include "core/embedded_documents.hpp"
 #include "gtk_app_impl.hpp"
+#include "gtk_cors_allowlist.hpp"
 
 namespace notewell {
 
@@ -120,6 +121,10 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   webkit_web_view_reload(view);
 }
 
+void on_show(GtkWidget*, gpointer data) {
+  load_page_if_due(*static_cast<Window*>(data), PageMoment::shown);
+}
+
 gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
   auto& window = *static_cast<Window*>(data);
   window.impl().fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
@@ -132,6 +137,7 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
   auto impl = std::make_unique<Window::Impl>();
   impl->app = &app;
   impl->definition = definition;
+  impl->page_load = PageLoadSchedule(definition.page_loading);
   auto window = std::make_unique<Window>(std::move(impl));
   Window::Impl& state = window->impl();
 
@@ -170,6 +176,7 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", app.windows().main()->impl().view,
                      "user-content-manager", manager.get(), "settings", settings, nullptr));
   }
+  allow_provider_requests(state.view, app.options().service_urls);
   attach_bridge(app, *window, manager.get());
   if (app.options().automation) connect_automation_close(app, state.view);
 
@@ -177,6 +184,7 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
   g_signal_connect(widget, "focus-in-event", G_CALLBACK(on_focus), window.get());
   g_signal_connect(widget, "focus-out-event", G_CALLBACK(on_focus), window.get());
   g_signal_connect(widget, "window-state-event", G_CALLBACK(on_window_state), window.get());
+  g_signal_connect(widget, "show", G_CALLBACK(on_show), window.get());
   g_signal_connect(state.view, "decide-policy", G_CALLBACK(on_decide_policy), window.get());
   g_signal_connect(state.view, "load-changed", G_CALLBACK(on_load_changed), window.get());
   g_signal_connect(state.view, "context-menu", G_CALLBACK(on_context_menu), window.get());
@@ -185,8 +193,18 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
 
   gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(state.view));
   gtk_widget_show(GTK_WIDGET(state.view));
-  webkit_web_view_load_uri(state.view, app.start_uri(definition).c_str());
+  load_page_if_due(*window, PageMoment::created);
   return window;
+}
+
+void load_page_if_due(Window& window, PageMoment moment) {
+  Window::Impl& state = window.impl();
+  const App::Impl& app = *state.app;
+  const PageSituation situation{.start_ended = app.built(),
+                                .visible = window.is_visible(),
+                                .has_page = app.is_our_page(webkit_web_view_get_uri(state.view))};
+  if (!state.page_load.load_now(moment, situation)) return;
+  webkit_web_view_load_uri(state.view, app.start_uri(state.definition).c_str());
 }
 
 }  // namespace gtk

@@ -96,6 +96,7 @@ describe('the page bridge', () => {
     { timeout },
     async () => {
       const name = 'notification-toggle:42';
+      await app.openTrayPage();
       await recordEvents(app, 'main', name);
       await recordEvents(app, 'tray', name);
       await app.call('tray', (event) => window.__NOTEWELL__.emit(event, { status: 'done' }), name);

@@ -24,6 +24,7 @@ describe('a deep link given to a second launch', () => {
   ];
   for (const [description, link] of links) {
     test(`${description} arrives as scheme-request in every window`, { timeout }, async () => {
+      await app.openTrayPage();
       await recordEvents(app, 'main', 'scheme-request');
       await recordEvents(app, 'tray', 'scheme-request');
 

@@ -46,6 +46,7 @@ test('turning the tray icon off after a quiet start brings main back', { timeout
   const app = await launchApp({ profile: createProfile(leftHidden), args: [''] });
   try {
     assert.equal(await visibility(app, 'main'), 'hidden');
+    await app.openTrayPage();
     assert.equal(await invoke(app, 'tray', 'toggle_tray', { show: false }), null);
     await waitFor(async () => (await visibility(app, 'main')) === 'visible', {
       what: 'main to show once no tray icon is left',

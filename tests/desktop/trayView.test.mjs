@@ -14,9 +14,26 @@ const screenshotFolder = process.env.NOTEWELL_E2E_SCREENSHOTS;
 describe('the tray window mirrors the signed-in dashboard', () => {
   let world;
   before(async () => {
-    world = await startTrayView();
+    world = await startTrayView({ openTrayPage: false });
   }, hook);
   after(() => world?.stop(), hook);
+
+  test(
+    "the tray page loads at the window's first show and lists the board's items at once",
+    { timeout },
+    async (t) => {
+      const { app } = world;
+      assert.equal(await app.trayPageLoaded(), false, 'no tray page before the first show');
+      await world.showTray();
+      const shownAt = Date.now();
+      const cards = await world.waitForTrayInStep();
+      t.diagnostic(`the list was shown ${Date.now() - shownAt} ms after the window`);
+      assert.ok(cards.length > 5, `the demo's items in the tray (${cards.length})`);
+      const { width, height } = await app.windowRect('tray');
+      assert.deepEqual({ width, height }, { width: 400, height: 600 });
+      await world.hideApplication();
+    },
+  );
 
   test(
     'the main window\'s "notifications" and "settings" events reach the tray',

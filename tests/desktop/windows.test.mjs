@@ -50,13 +50,9 @@ describe('a fresh start', () => {
     assert.equal((await pageState(app, 'main')).path, '/dashboard');
   });
 
-  test('tray has its document loaded in a hidden window', { timeout }, async () => {
-    assert.deepEqual(await pageState(app, 'tray'), {
-      windowLabel: 'tray',
-      path: '/tray',
-      visibility: 'hidden',
-      page: 'tray',
-    });
+  test('tray waits hidden, its page not loaded before its first show', { timeout }, async () => {
+    assert.equal(await app.trayPageLoaded(), false);
+    assert.equal((await pageState(app, 'tray')).visibility, 'hidden');
     const { width, height } = await app.windowRect('tray');
     assert.deepEqual({ width, height }, { width: 400, height: 600 });
   });
@@ -85,5 +81,6 @@ describe('a start whose saved state marks tray visible', () => {
     assert.equal(await invoke(app, 'main', 'update_tray', {}), null);
     assert.equal((await pageState(app, 'tray')).visibility, 'hidden');
     assert.equal((await pageState(app, 'main')).visibility, 'visible');
+    assert.equal(await app.trayPageLoaded(), false, 'shown and hidden again while starting');
   });
 });

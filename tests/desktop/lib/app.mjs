@@ -93,7 +93,10 @@ export class NotewellApp {
       async () => {
         for (const handle of await this.session.windowHandles()) {
           await this.session.switchToWindow(handle);
-          const label = await this.session.call(windowLabelInPage);
+          // The tray window's page loads at its first show: before it, its view has no address.
+          const label =
+            (await this.session.call(windowLabelInPage)) ??
+            ((await this.session.command('GET', '/url')) === '' ? 'tray' : null);
           if (label) this.handles.set(label, handle);
         }
         this.currentHandle = undefined;
@@ -104,6 +107,25 @@ export class NotewellApp {
       error.message += ` (found: ${[...this.handles.keys()].join(', ') || 'none'})`;
       throw error;
     });
+  }
+
+  // Whether the tray window's view has loaded its page (it does at its first show).
+  async trayPageLoaded() {
+    await this.switchTo('tray');
+    return (await this.session.command('GET', '/url')) !== '';
+  }
+
+  // Loads the tray window's page without showing the window, for tests that use the page
+  // itself; the first show then keeps it.
+  async openTrayPage() {
+    if (await this.trayPageLoaded()) return;
+    const url = await this.call('main', () => new URL('/tray', location.href).href);
+    await this.switchTo('tray');
+    await this.session.command('POST', '/url', { url });
+    await waitFor(
+      () => this.call('tray', () => document.querySelector('main[data-page="tray"]') !== null),
+      { what: 'the tray page to load' },
+    );
   }
 
   async switchTo(label) {

@@ -67,7 +67,9 @@ export async function patchCount(sim) {
     .reduce((sum, [, entry]) => sum + entry.total, 0);
 }
 
-export async function startTrayView() {
+// With `openTrayPage` each start loads the tray page in its hidden window, as the first show
+// would; without it the page waits for that show.
+export async function startTrayView({ openTrayPage = true } = {}) {
   const sim = await startSimulator();
   const watcher = await startFakeStatusNotifierWatcher();
   const world = {
@@ -80,6 +82,7 @@ export async function startTrayView() {
       world.app = await launchSignedInApp(sim, { profile, settings: traySettings });
       await watcher.waitForRegistration(registered + 1);
       await waitForFirstSync(world.app);
+      if (openTrayPage) await world.app.openTrayPage();
     },
 
     async restart() {
