@@ -38,11 +38,12 @@ export function readDemoAccount() {
 /**
  * Starts the simulator with the given extra arguments (default: activity only on tick).
  * Returns its base address, the four configuration values pointing at it, and control calls.
+ * With `accessLog`, `requestLog()` lists the requests it answered ("METHOD target status").
  */
-export async function startSimulator(args = ['--tick-seconds', '0']) {
+export async function startSimulator(args = ['--tick-seconds', '0'], { accessLog = false } = {}) {
   const program = process.env.NOTEWELL_SIM ?? join(repo, 'build/release/sim/notewell-sim');
   assert.ok(existsSync(program), `${program} is missing: build the simulator first`);
-  const child = spawn(program, ['--port', '0', '--quiet', ...args], {
+  const child = spawn(program, ['--port', '0', ...(accessLog ? [] : ['--quiet']), ...args], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let stderr = '';
@@ -84,6 +85,7 @@ export async function startSimulator(args = ['--tick-seconds', '0']) {
     stats: () => control('GET', '/_sim/stats'),
     setFaults: (plan) => control('PUT', '/_sim/faults', { plan }),
     clearFaults: () => control('DELETE', '/_sim/faults'),
+    requestLog: () => stderr.split('\n').filter((line) => /^[A-Z]+ \S+ \d{3}$/.test(line)),
     async stop() {
       if (child.exitCode !== null) return;
       const ended = new Promise((done) => child.once('exit', done));
