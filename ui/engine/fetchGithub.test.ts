@@ -50,7 +50,7 @@ describe('fetchGithub request', () => {
   });
 
   // Authenticated answers must never reach the web view's disk cache, whatever the caller asks.
-  test('method, JSON body and no-store cache mode on every request', async () => {
+  test('method, JSON body, no-store cache mode and no cookies on every request', async () => {
     const { requests } = installFakeFetch(() => ({ status: 205 }));
     await fetchGithub('notifications', { method: 'PUT', body: { read: true }, noCache: true });
     await fetchGithub('notifications');
@@ -58,8 +58,14 @@ describe('fetchGithub request', () => {
       method: 'PUT',
       body: '{"read":true}',
       cache: 'no-store',
+      credentials: 'omit',
     });
-    expect(requests[1]).toMatchObject({ method: 'GET', body: undefined, cache: 'no-store' });
+    expect(requests[1]).toMatchObject({
+      method: 'GET',
+      body: undefined,
+      cache: 'no-store',
+      credentials: 'omit',
+    });
   });
 });
 

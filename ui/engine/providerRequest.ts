@@ -95,8 +95,14 @@ export async function timedFetch<T>(
     let response: Response;
     try {
       // Answers carry the user's data and vary by the Authorization header, so a disk cache
-      // would keep both in clear: provider answers are never stored.
-      response = await fetch(url, { ...init, cache: 'no-store', signal: controller.signal });
+      // would keep both in clear: provider answers are never stored. No cookies either: the
+      // desktop app lets these hosts skip CORS, which would otherwise send theirs along.
+      response = await fetch(url, {
+        ...init,
+        cache: 'no-store',
+        credentials: 'omit',
+        signal: controller.signal,
+      });
     } catch (error) {
       throw new ProviderError('network', { cause: error });
     }

@@ -160,10 +160,15 @@ describe('fetchGitlab request', () => {
     expect(requests.map((request) => request.url)).toEqual(['https://evil.test/avatar.png']);
   });
 
-  test('method, JSON body and no-store cache mode', async () => {
+  test('method, JSON body, no-store cache mode and no cookies', async () => {
     const { requests } = installFakeFetch(() => ({ status: 200, body: {} }));
     await fetchGitlab('projects/1', { method: 'POST', body: { a: 1 }, noCache: true });
-    expect(requests[0]).toMatchObject({ method: 'POST', body: '{"a":1}', cache: 'no-store' });
+    expect(requests[0]).toMatchObject({
+      method: 'POST',
+      body: '{"a":1}',
+      cache: 'no-store',
+      credentials: 'omit',
+    });
   });
 
   test.each([

@@ -7,6 +7,7 @@ export interface RecordedRequest {
   headers: Record<string, string>;
   body: string | undefined;
   cache: RequestCache | undefined;
+  credentials: RequestCredentials | undefined;
 }
 
 export type FakeAnswer = { status: number; body?: unknown } | Error;
@@ -21,6 +22,7 @@ export function installFakeFetch(answer: (request: RecordedRequest) => FakeAnswe
       headers: { ...(init.headers as Record<string, string> | undefined) },
       body: init.body as string | undefined,
       cache: init.cache,
+      credentials: init.credentials,
     };
     requests.push(request);
     const outcome = answer(request);
