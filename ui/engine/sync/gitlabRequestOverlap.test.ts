@@ -43,7 +43,11 @@ describe('the GitLab half of a first sync', () => {
       providers.hold(gitlab(paths.mergeRequest(webApp)), mergeRequest()),
       providers.hold(gitlab(paths.mergeRequestNotes(webApp)), []),
     ];
-    providers.answer(gitlab(paths.events(webApp)), [approval(9)]);
+    // The newer push is listed first, so it can never join the merge request's group.
+    providers.answer(gitlab(paths.events(webApp)), [
+      pushEvent({ created_at: at(10) }),
+      approval(9),
+    ]);
     const syncing = sync();
     await settle();
     expect(providers.inFlight()).toEqual([
@@ -57,6 +61,7 @@ describe('the GitLab half of a first sync', () => {
     held.forEach((release) => release());
     expect(await syncing).toEqual({ candidates: [] });
     expect(read(gitlabNotifications).map((item) => [item.id, item.labels?.[0]?.name])).toEqual([
+      ['3003', undefined],
       ['mr-94820311', 'ui'],
     ]);
   });
