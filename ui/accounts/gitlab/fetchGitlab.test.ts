@@ -237,6 +237,14 @@ describe('token refresh', () => {
     );
   });
 
+  test('a request whose token is not due leaves at once, without waiting a turn', async () => {
+    const { requests } = installFakeFetch(() => ({ status: 200, body: {} }));
+    storeAll(oauthStored);
+    const answer = fetchGitlab('user');
+    expect(requests.map((request) => request.url)).toEqual(['http://gitlab.test/api/v4/user']);
+    await answer;
+  });
+
   test('stores the three values of one answer, expiry in milliseconds', async () => {
     installFakeFetch(() => ({ status: 200, body: refreshAnswer }));
     storeAll(expiredOauth);

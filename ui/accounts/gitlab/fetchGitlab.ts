@@ -4,7 +4,7 @@ import { heldError, noteRateLimit } from '$engine/rateLimitHold';
 import { currentSession } from '$engine/session';
 import { storageKeys } from '$engine/storageKeys';
 import { storedCredential } from './gitlabCredentials';
-import { refreshGitlabToken } from './refreshGitlabToken';
+import { dueGitlabRenewal } from './refreshGitlabToken';
 
 export interface FetchGitlabOptions {
   /** Token to send instead of the stored ones; a due refresh still replaces it. */
@@ -72,8 +72,9 @@ export async function fetchGitlab<T = unknown>(
   const init: RequestInit = { method };
   if (sameOrigin(address, instance)) {
     let token = chooseToken(options);
-    const renewed = await refreshGitlabToken();
-    if (renewed !== undefined) token = renewed;
+    // Awaited only when due: a sync's first requests then leave before the page is drawn.
+    const renewal = dueGitlabRenewal();
+    if (renewal !== undefined) token = await renewal;
     init.headers = { Authorization: `Bearer ${token}` };
   }
   if (options.body !== undefined) init.body = JSON.stringify(options.body);

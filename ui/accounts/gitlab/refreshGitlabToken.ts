@@ -110,6 +110,14 @@ let underWay: { refreshToken: string; renewal: Promise<string> } | undefined;
  * from one answer.
  */
 export async function refreshGitlabToken(): Promise<string | undefined> {
+  return dueGitlabRenewal();
+}
+
+/**
+ * As `refreshGitlabToken`, but decided at once: undefined when nothing is due, so that a
+ * request with a valid token need not wait a turn before it is sent.
+ */
+export function dueGitlabRenewal(): Promise<string> | undefined {
   if (storage.has(storageKeys.gitlabPat)) return undefined;
   const refreshToken = storedCredential(storageKeys.gitlabRefreshToken);
   const expiry = storedCredential(storageKeys.gitlabExpiresIn);
