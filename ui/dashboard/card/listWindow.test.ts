@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { listWindow, offsetOf, type ListGeometry } from './listWindow';
+import { listWindow, offsetOf, placesOf, type ListGeometry } from './listWindow';
 
 // Ten entries of 100 px with 10 px between them: entry i spans [110 i, 110 i + 100).
 const ids = Array.from({ length: 10 }, (_, index) => `e${index}`);
@@ -53,5 +53,19 @@ describe('listWindow', () => {
       before: 0,
       after: 0,
     });
+  });
+
+  it('places the wanted entries as offsetOf does, leaving out ids the list lacks', () => {
+    const some = geometry([
+      ['e0', 80],
+      ['e3', 120],
+    ]);
+    const places = placesOf(some, new Set(['e3', 'e7', 'gone']));
+    expect(places).toEqual(
+      new Map([
+        ['e3', offsetOf(some, 3)],
+        ['e7', offsetOf(some, 7)],
+      ]),
+    );
   });
 });

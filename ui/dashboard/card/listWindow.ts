@@ -93,3 +93,20 @@ export function offsetOf(geometry: ListGeometry, index: number): View {
   for (let at = 0; at < index; at += 1) top += height(geometry.ids[at]) + geometry.gap;
   return { top, bottom: top + height(geometry.ids[index]) };
 }
+
+/**
+ * Where each of `wanted` sits, from the top of the first entry, in one pass over the list;
+ * ids the list lacks are left out.
+ */
+export function placesOf(geometry: ListGeometry, wanted: ReadonlySet<string>): Map<string, View> {
+  const height = entryHeight(geometry);
+  const places = new Map<string, View>();
+  let top = 0;
+  for (const id of geometry.ids) {
+    if (places.size === wanted.size) break;
+    const size = height(id);
+    if (wanted.has(id)) places.set(id, { top, bottom: top + size });
+    top += size + geometry.gap;
+  }
+  return places;
+}

@@ -1,9 +1,10 @@
 // Draws only the entries of a long list that are near the visible part of its scroller:
 // the list's own box when it scrolls by itself, else the nearest scrolling ancestor.
-import { tick, untrack } from 'svelte';
+import { untrack } from 'svelte';
 import {
   listWindow,
   offsetOf,
+  placesOf,
   wholeList,
   type ListGeometry,
   type ListWindow,
@@ -34,8 +35,6 @@ const sameWindow = (a: ListWindow, b: ListWindow) =>
 
 export class WindowedList {
   range: ListWindow = $state({ start: 0, end: FIRST_ENTRIES, before: 0, after: 0 });
-  /** True while the drawn part changes only because the view moved: nothing slides then. */
-  shifting = false;
   /** While true the drawn part stays as it is (a drag holds an entry in place). */
   frozen = false;
 
@@ -49,6 +48,8 @@ export class WindowedList {
   #scroller: HTMLElement | undefined;
   #gap = 0;
   #padding = 0;
+  #entryWidth = 0;
+  #scrolled = 0;
   #observer: ResizeObserver | undefined;
   /** The view as last read, while the layout was up to date. */
   #lastView: View | undefined;
@@ -72,7 +73,10 @@ export class WindowedList {
     const scroller = ownScroll ? list : scrollingAncestor(list);
     this.#list = list;
     this.#scroller = scroller;
-    const onScroll = () => this.update('view');
+    const onScroll = () => {
+      if (ownScroll) this.#scrolled = list.scrollTop;
+      this.update('view');
+    };
     scroller.addEventListener('scroll', onScroll, { passive: true });
     const observer = new ResizeObserver((records) => this.#resized(records));
     observer.observe(scroller);
@@ -89,6 +93,7 @@ export class WindowedList {
       this.#list = undefined;
       this.#scroller = undefined;
       this.#lastView = undefined;
+      this.#scrolled = 0;
     };
   }
 
@@ -124,10 +129,6 @@ export class WindowedList {
       next = listWindow(this.#geometry(ids), view, OVERSCAN_PX);
     }
     if (sameWindow(next, this.range)) return;
-    if (cause === 'view') {
-      this.shifting = true;
-      void tick().then(() => (this.shifting = false));
-    }
     this.range = next;
   }
 
@@ -147,6 +148,30 @@ export class WindowedList {
     this.#scroller.scrollTop += by;
     this.update('view');
     return true;
+  }
+
+  /** Where each of `wanted` sits in a list of `ids`, by the heights measured so far. */
+  places(ids: readonly string[], wanted: ReadonlySet<string>): Map<string, View> {
+    return placesOf(this.#geometry(ids), wanted);
+  }
+
+  /** How far the list has scrolled itself, as of its last scroll event. */
+  get scrolled(): number {
+    return this.#scrolled;
+  }
+
+  /** Width of the list's entries, as last measured (0 until then). */
+  get entryWidth(): number {
+    return this.#entryWidth;
+  }
+
+  /**
+   * The visible part, in the terms of `places`. A long list goes by the view as last read,
+   * which its scroll and resize updates keep current; a short one reads it now.
+   */
+  view(): View | undefined {
+    if (!this.#list) return undefined;
+    return this.windowed && this.#lastView ? this.#lastView : this.#view();
   }
 
   #geometry(ids: readonly string[]): ListGeometry {
@@ -178,6 +203,7 @@ export class WindowedList {
     let changed = false;
     for (const record of records) {
       if (record.target === this.#scroller || record.target === this.#list) {
+        if (record.target === this.#list) this.#entryWidth = record.contentRect.width;
         changed = true;
         continue;
       }

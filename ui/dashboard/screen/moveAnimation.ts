@@ -1,7 +1,6 @@
 // How entries move on the board: an item changing columns flies from its old place to the
 // new one, and entries changing places within a column slide when they are near the view.
-import { flip } from 'svelte/animate';
-import { cubicInOut, cubicOut } from 'svelte/easing';
+import { cubicInOut } from 'svelte/easing';
 import { crossfade, type TransitionConfig } from 'svelte/transition';
 
 const FLIGHT_MS = 400;
@@ -52,19 +51,39 @@ export function nearView(box: Rect, view: Rect, margin = SLIDE_MARGIN_PX): boole
   return box.bottom > view.top - margin && box.top < view.bottom + margin;
 }
 
-/** The part of an element on screen, vertically. */
-export function visibleBox(element: Element): Rect {
-  const box = element.getBoundingClientRect();
-  return { top: Math.max(box.top, 0), bottom: Math.min(box.bottom, window.innerHeight) };
+/** √d × 120 ms for a slide of d px. */
+export const slideDuration = (distance: number): number => Math.sqrt(distance) * 120;
+
+// 1 - (1 - t)³, the cubic ease-out, is exactly this Bézier curve.
+const SLIDE_EASING = 'cubic-bezier(0.3333333, 1, 0.6666667, 1)';
+
+/**
+ * How far each entry that changed places must be drawn back towards where it was, to
+ * slide from there to its new place (new top minus old top, negated). Only entries near
+ * the visible part before or after the change slide; the others jump.
+ */
+export function slideDistances(
+  before: ReadonlyMap<string, Rect>,
+  after: ReadonlyMap<string, Rect>,
+  view: Rect,
+): Map<string, number> {
+  const distances = new Map<string, number>();
+  for (const [id, to] of after) {
+    const from = before.get(id);
+    if (!from || from.top === to.top) continue;
+    if (nearView(from, view) || nearView(to, view)) distances.set(id, from.top - to.top);
+  }
+  return distances;
 }
 
-/** Slides an entry to its new place over √d × 120 ms when near the list's visible box. */
-export function slideNearView(
-  node: Element,
-  move: { from: DOMRect; to: DOMRect },
-  params: { view: () => Rect | undefined },
-) {
-  const view = params.view();
-  if (!view || !(nearView(move.from, view) || nearView(move.to, view))) return { duration: 0 };
-  return flip(node, move, { duration: (d) => Math.sqrt(d) * 120, easing: cubicOut });
+/**
+ * Draws `element` `distance` px lower (higher when negative) and slides it home. Added to
+ * any slide still running, so an entry moved again mid-way goes on from where it is drawn.
+ */
+export function slide(element: Element, distance: number): void {
+  element.animate([{ transform: `translateY(${distance}px)` }, { transform: 'none' }], {
+    duration: slideDuration(Math.abs(distance)),
+    easing: SLIDE_EASING,
+    composite: 'add',
+  });
 }
