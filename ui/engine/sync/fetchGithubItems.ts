@@ -18,6 +18,7 @@ import { halfStates } from './halfState';
 import { applyStatusRules, isMuted, mergeBuilt } from './statusRules';
 import { failureMessage, isPrivateRepositoryRefusal } from './syncErrors';
 import {
+  publish,
   savedItemsKeys,
   storedItems,
   type HalfResult,
@@ -108,7 +109,7 @@ export async function fetchGithubItems(run: SyncRun, inputs: SyncInputs): Promis
   state.rebuild = false;
 
   const built = applyStatusRules(items, stored, inputs.muteLists, inputs.settings.markClosedAsDone);
-  mergeIntoStore({ built, failedIds, rebuild, before });
+  publish(run, () => mergeIntoStore({ built, failedIds, rebuild, before }));
   const candidates = rebuild
     ? []
     : built.filter((item) => !isMuted(item, inputs.muteLists) && bringsNews(item, stored));

@@ -5,6 +5,7 @@ import { halfStates } from './halfState';
 import { applyStatusRules, isMuted, mergeBuilt } from './statusRules';
 import { failureMessage } from './syncErrors';
 import {
+  publish,
   savedItemsKeys,
   storedItems,
   type HalfResult,
@@ -100,10 +101,12 @@ export async function fetchGitlabItems(
     inputs.settings.markClosedAsDone,
   );
   if (built.length > 0 || (rebuild && complete)) {
-    gitlabNotifications.update((previous) => {
-      const kept = keepActionsTakenDuringSync(built, before, previous);
-      return rebuild && complete ? kept : mergeBuilt(kept, previous);
-    });
+    publish(run, () =>
+      gitlabNotifications.update((previous) => {
+        const kept = keepActionsTakenDuringSync(built, before, previous);
+        return rebuild && complete ? kept : mergeBuilt(kept, previous);
+      }),
+    );
   }
 
   const onlyInvolved = inputs.settings.gitlabOnlyInvolved;

@@ -92,6 +92,14 @@ export function gatherSyncInputs(): SyncInputs {
 /** Whether the sync that asks may still write its results; a "refetch" supersedes it. */
 export interface SyncRun {
   isCurrent(): boolean;
+  /** Takes a half's write to its item store, to be made later; absent: made at once. */
+  hold?(write: () => void): void;
+}
+
+/** Makes a half's write to its item store, or hands it to the run that holds writes. */
+export function publish(run: SyncRun, write: () => void): void {
+  if (run.hold) run.hold(write);
+  else write();
 }
 
 /** What one provider's half of a sync gives the loop. */

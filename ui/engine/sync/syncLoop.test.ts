@@ -196,6 +196,34 @@ describe('the sync loop', () => {
     error.mockRestore();
   });
 
+  it('writes the halves’ items together while the loading screen covers the board, each at once after', async () => {
+    const project = { url: 'http://gitlab.test/acme/web/app', id: 278964 };
+    settings.update((current) => ({ ...current, gitlabRepos: [project] }));
+    const gitlab = (path: string) => `${gitlabApi}${path}`;
+    const approval = (time: string) => ({
+      ...mergeRequestEvent({ action_name: 'approved', created_at: time }),
+      repository: undefined,
+    });
+    world.providers
+      .answer(gitlab(paths.labels()), labels())
+      .answer(gitlab(paths.mergeRequest()), mergeRequest())
+      .answer(gitlab(paths.mergeRequestNotes()), []);
+    let releaseGitlab = world.providers.hold(gitlab(paths.events()), [approval(earlier)]);
+    const starting = start();
+    await settle();
+    expect([ids(), read(loading)]).toEqual([[], true]);
+    releaseGitlab();
+    await starting;
+    expect([ids(), read(gitlabNotifications).length, read(loading)]).toEqual([['1'], 1, false]);
+
+    world.providers.threads([workflowThread('1', earlier), workflowThread('2', later)]);
+    releaseGitlab = world.providers.hold(gitlab(paths.events()), [approval(later)]);
+    await tick(61);
+    expect(ids()).toEqual(['2', '1']);
+    releaseGitlab();
+    await settle();
+  });
+
   it('keeps the shown items through a "refetch" that fails, and rebuilds at the next sync', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     await start();

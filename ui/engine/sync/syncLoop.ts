@@ -11,7 +11,7 @@ import { requestRebuild, resetHalfStates } from './halfState';
 import { persistItemStores } from './persistItems';
 import { listenForRefetch } from './refetch';
 import { syncErrorMessage, syncTooLongMessage } from './syncErrors';
-import { gatherSyncInputs, type SyncRun } from './syncInputs';
+import { gatherSyncInputs, type HalfResult, type SyncRun } from './syncInputs';
 import { keepTrayTitle } from './trayTitle';
 import { startWorkerTicker, type Ticker } from './workerTicker';
 
@@ -45,14 +45,41 @@ function beginRun(): SyncRun {
   return { isCurrent: () => own === generation };
 }
 
+/**
+ * While the loading screen covers the board, both halves' items are written together once
+ * both are in, so that the board is drawn once and not once per half before it shows. A
+ * write handed over after the release (a half that outlived a failing one) is made at once.
+ */
+function holdingWrites(run: SyncRun): { run: SyncRun; release: () => void } {
+  let held: (() => void)[] | undefined = [];
+  return {
+    run: {
+      isCurrent: () => run.isCurrent(),
+      hold: (write) => (held ? held.push(write) : write()),
+    },
+    release() {
+      const writes = held ?? [];
+      held = undefined;
+      if (run.isCurrent()) for (const write of writes) write();
+    },
+  };
+}
+
 async function runSync(run: SyncRun): Promise<void> {
   const firstLoad =
     read(githubNotifications).length === 0 && read(gitlabNotifications).length === 0;
   const inputs = gatherSyncInputs();
-  const [github, gitlab] = await Promise.all([
-    fetchGithubItems(run, inputs),
-    fetchGitlabItems(run, inputs, buildGitlab),
-  ]);
+  const halves = read(loading) ? holdingWrites(run) : { run, release: () => {} };
+  let github: HalfResult;
+  let gitlab: HalfResult;
+  try {
+    [github, gitlab] = await Promise.all([
+      fetchGithubItems(halves.run, inputs),
+      fetchGitlabItems(halves.run, inputs, buildGitlab),
+    ]);
+  } finally {
+    halves.release();
+  }
   if (!run.isCurrent()) return;
   const failure = github.failure ?? gitlab.failure;
   if (failure !== undefined) fetchError.set(failure);
