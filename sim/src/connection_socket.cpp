@@ -43,10 +43,7 @@ bool has_ends(int fd, const ConnectionEnds& ends) {
          same_end(address, ends.remote_address, ends.remote_port);
 }
 
-}  // namespace
-
-int find_connection_socket(const ConnectionEnds& ends) {
-  if (ends.local_port <= 0 || ends.remote_port <= 0) return -1;
+int scan_for_socket(const ConnectionEnds& ends) {
   std::error_code error;
   std::filesystem::directory_iterator entry("/proc/self/fd", error);
   for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
@@ -59,6 +56,19 @@ int find_connection_socket(const ConnectionEnds& ends) {
     if (has_ends(fd, ends)) return fd;
   }
   return -1;
+}
+
+}  // namespace
+
+int find_connection_socket(const ConnectionEnds& ends) {
+  if (ends.local_port <= 0 || ends.remote_port <= 0) return -1;
+  // A connection is served by one worker thread from start to end, so the socket found for a
+  // thread's last request is most likely this one's: scanning every descriptor for each
+  // request would cost time in proportion to the open connections.
+  thread_local int last_found = -1;
+  if (last_found >= 0 && has_ends(last_found, ends)) return last_found;
+  last_found = scan_for_socket(ends);
+  return last_found;
 }
 
 }  // namespace notewell::sim

@@ -1,5 +1,7 @@
 #include "sim_state.hpp"
 
+#include <stdexcept>
+
 namespace notewell::sim {
 
 void reset_state(SimState& state, std::optional<std::uint64_t> seed) {
@@ -26,6 +28,13 @@ void reset_state(SimState& state, std::optional<std::uint64_t> seed) {
   state.fault_rng = Prng(config.seed ^ 0x6661756c7473ULL);
   state.sign_ins.clear();
   state.request_serial = 0;
+}
+
+SimState& RequestContext::write() const {
+  if (writable == nullptr) {
+    throw std::logic_error("a read-only route tried to change the state");
+  }
+  return *writable;
 }
 
 }  // namespace notewell::sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -53,7 +54,9 @@ struct PendingSignIn {
   TimeMs started = 0;
 };
 
-// Everything a request may read or change; guarded by the simulator's lock.
+// Everything a request may read or change; guarded by the simulator's lock. Requests that only
+// read share it, and what they still change is safe on its own: the stats and rate limits lock
+// themselves, the serial is atomic and the fault generator has a lock of its own.
 struct SimState {
   SimConfig config;
   UrlLayout urls;
@@ -65,7 +68,7 @@ struct SimState {
   RequestStats stats;
   Prng fault_rng{1};
   std::map<std::string, PendingSignIn, std::less<>> sign_ins;
-  std::uint64_t request_serial = 0;
+  std::atomic<std::uint64_t> request_serial = 0;
 
   TimeMs clock_now() const { return config.clock ? config.clock() : world.now; }
   // For changes the user makes (read marks): never before the world's own clock.
@@ -81,12 +84,21 @@ struct Identity {
   TokenKind kind = TokenKind::oauth;
 };
 
+// What a handler sees. `state` is read-only; a route declared Access::writes runs alone and
+// changes the state through write().
 struct RequestContext {
   const SimRequest& request;
   const RouteParams& params;
-  SimState& state;
+  const SimState& state;
   Identity identity;
   const Router& router;
+  SimState* writable = nullptr;
+  // The rate-limit budget this request is charged to, as the request found it: the budget
+  // itself already counts the request.
+  const RateLimitState* budget_before = nullptr;
+
+  // Throws std::logic_error for a route declared Access::reads.
+  SimState& write() const;
 };
 
 }  // namespace notewell::sim

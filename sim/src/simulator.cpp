@@ -185,8 +185,7 @@ AuthOutcome gitlab_auth(const SimRequest& request, const SimState& state) {
 }
 
 void add_service_headers(SimResponse& response, Service service, const SimRequest& request,
-                         SimState& state, const Identity& identity) {
-  const std::uint64_t serial = ++state.request_serial;
+                         const SimState& state, const Identity& identity, std::uint64_t serial) {
   char request_id[48];
   std::snprintf(request_id, sizeof request_id, "5F1D:%04llX:%06llX:%06llX:%08llX",
                 static_cast<unsigned long long>(state.config.seed & 0xffff),
@@ -233,22 +232,46 @@ Simulator::Simulator(SimConfig config) : router_(build_router()) {
   reset_state(state_, std::nullopt);
 }
 
+std::unique_lock<std::shared_mutex> Simulator::lock_alone() {
+  const std::lock_guard turn(writer_turn_);
+  return std::unique_lock(state_mutex_);
+}
+
+std::shared_lock<std::shared_mutex> Simulator::lock_shared() {
+  { const std::lock_guard turn(writer_turn_); }
+  return std::shared_lock(state_mutex_);
+}
+
 std::vector<ActivityRecord> Simulator::tick() {
-  std::lock_guard lock(mutex_);
+  const auto lock = lock_alone();
   return advance(state_.world);
 }
 
 Delivery Simulator::handle(const SimRequest& request) {
   if (request.method == "OPTIONS") return {preflight(request), 0, false};
+  {
+    const auto lock = lock_shared();
+    const auto match = router_.match(request, state_);
+    if (!match || match->route->access == Access::reads) return answer(request, match, nullptr);
+  }
+  // The state may have changed between the two locks: match again.
+  const auto lock = lock_alone();
+  return answer(request, router_.match(request, state_), &state_);
+}
 
-  std::lock_guard lock(mutex_);
-  const auto match = router_.match(request, state_);
+// Runs under the shared lock, or alone when `writable` is set. Beside the route's handler it
+// only reads the state, but for the parts that are safe on their own (see SimState).
+Delivery Simulator::answer(const SimRequest& request, const std::optional<Router::Match>& match,
+                           SimState* writable) {
+  const SimState& state = state_;
   const Service service = match ? match->route->service : service_of_path(request.raw_path);
   const std::string route_name = match ? match->route->name() : std::string("unmatched");
 
-  const auto run = [&](Identity identity) -> SimResponse {
+  const auto run = [&](Identity identity,
+                       const RateLimitState* budget_before = nullptr) -> SimResponse {
     try {
-      RequestContext context{request, match->params, state_, std::move(identity), router_};
+      RequestContext context{request, match->params, state,        std::move(identity),
+                             router_, writable,      budget_before};
       return match->route->handler(context);
     } catch (const std::exception& error) {
       return json_response(500, {{"message", std::string("Simulator error: ") + error.what()}});
@@ -262,8 +285,12 @@ Delivery Simulator::handle(const SimRequest& request) {
   }
 
   Delivery delivery;
-  delivery.delay_ms = state_.latency.for_route(route_name);
-  const FaultDecision faults = decide_faults(state_.faults, request.raw_path, state_.fault_rng);
+  delivery.delay_ms = state.latency.for_route(route_name);
+  FaultDecision faults;
+  {
+    const std::lock_guard lock(fault_mutex_);
+    faults = decide_faults(state.faults, request.raw_path, state_.fault_rng);
+  }
   delivery.delay_ms = std::min(delivery.delay_ms + faults.delay_ms, max_added_delay_ms);
   if (faults.delay_ms > 0) state_.stats.record_fault("delay");
   if (faults.fault) state_.stats.record_fault(fault_kind_name(faults.fault->kind));
@@ -274,8 +301,8 @@ Delivery Simulator::handle(const SimRequest& request) {
   }
 
   AuthOutcome auth;
-  if (service == Service::github) auth = github_auth(request, state_);
-  if (service == Service::gitlab) auth = gitlab_auth(request, state_);
+  if (service == Service::github) auth = github_auth(request, state);
+  if (service == Service::gitlab) auth = gitlab_auth(request, state);
 
   SimResponse response;
   std::optional<RateLimitState> limits;
@@ -284,7 +311,7 @@ Delivery Simulator::handle(const SimRequest& request) {
   if (faults.fault && faults.fault->kind == FaultKind::status) {
     response = status_fault(service, faults.fault->value);
   } else if (faults.fault && faults.fault->kind == FaultKind::rate_limit) {
-    response = rate_limit_fault(state_, service, auth.identity);
+    response = rate_limit_fault(state, service, auth.identity);
   } else if (auth.error) {
     response = *auth.error;
   } else if (!match) {
@@ -296,24 +323,26 @@ Delivery Simulator::handle(const SimRequest& request) {
                    ? github_error(401, "This endpoint requires you to be authenticated.")
                    : github_error(401, "Requires authentication");
   } else {
-    const TimeMs now = state_.clock_now();
+    std::optional<RateLimits::Ticket> ticket;
     if (service == Service::github) {
-      limits = state_.rate_limits.peek(credential, resource, auth.identity.authenticated, now);
+      ticket = state_.rate_limits.take(credential, resource, auth.identity.authenticated,
+                                       state.clock_now());
     }
-    if (limits && limits->remaining == 0) {
-      response = github_rate_limited(state_, auth.identity, *limits);
+    if (ticket && !ticket->granted) {
+      limits = ticket->before;
+      response = github_rate_limited(state, auth.identity, *limits);
     } else {
-      response = run(auth.identity);
-      if (limits && response.status != 304) {
-        bool exhausted = false;
-        limits = state_.rate_limits.spend(credential, resource, auth.identity.authenticated, now,
-                                          exhausted);
+      response = run(auth.identity, ticket ? &ticket->before : nullptr);
+      if (ticket) {
+        // GitHub does not count a 304 against the budget.
+        if (response.status == 304) state_.rate_limits.give_back(*ticket);
+        limits = response.status == 304 ? ticket->before : ticket->after;
       }
       if (faults.fault && faults.fault->kind == FaultKind::malformed) corrupt_body(response);
     }
   }
   if (limits && !response.header("X-RateLimit-Limit")) add_github_rate_headers(response, *limits);
-  add_service_headers(response, service, request, state_, auth.identity);
+  add_service_headers(response, service, request, state, auth.identity, ++state_.request_serial);
   add_cors(response);
   state_.stats.record(route_name, response.status);
   delivery.response = std::move(response);

@@ -41,7 +41,7 @@ SimResponse tick(RequestContext& context) {
   if (count < 1 || count > max_ticks_per_request) return bad_request("count must be 1..1000");
   Json activities = Json::array();
   for (int i = 0; i < count; ++i) {
-    for (const ActivityRecord& record : advance(context.state.world)) {
+    for (const ActivityRecord& record : advance(context.write().world)) {
       activities.push_back(Json{
           {"kind", info_of(record.kind).name},
           {"provider", info_of(record.kind).provider == Provider::github ? "github" : "gitlab"},
@@ -62,7 +62,7 @@ SimResponse reset(RequestContext& context) {
     if (!(*body)["seed"].is_number_unsigned()) return bad_request("seed must be a number");
     seed = (*body)["seed"].get<std::uint64_t>();
   }
-  reset_state(context.state, seed);
+  reset_state(context.write(), seed);
   return json_response(200, Json{{"seed", context.state.config.seed},
                                  {"tick", context.state.world.tick_count},
                                  {"world_time", iso8601_millis(context.state.world.now)}});
@@ -77,12 +77,12 @@ SimResponse set_latency(RequestContext& context) {
   if (!body) return bad_request("body must be JSON");
   Result<LatencyConfig> config = LatencyConfig::from_json(*body);
   if (!config) return bad_request(config.error().message);
-  context.state.latency = std::move(config).value();
+  context.write().latency = std::move(config).value();
   return json_response(200, context.state.latency.to_json());
 }
 
 SimResponse clear_latency(RequestContext& context) {
-  context.state.latency = LatencyConfig{};
+  context.write().latency = LatencyConfig{};
   return json_response(200, context.state.latency.to_json());
 }
 
@@ -115,12 +115,12 @@ SimResponse set_faults(RequestContext& context) {
   }
   Result<FaultPlan> parsed = parse_fault_plan(text);
   if (!parsed) return bad_request(parsed.error().message);
-  context.state.faults = std::move(parsed).value();
+  context.write().faults = std::move(parsed).value();
   return json_response(200, faults_json(context.state.faults));
 }
 
 SimResponse clear_faults(RequestContext& context) {
-  context.state.faults = FaultPlan{};
+  context.write().faults = FaultPlan{};
   return json_response(200, faults_json(context.state.faults));
 }
 
@@ -129,13 +129,13 @@ SimResponse get_stats(RequestContext& context) {
 }
 
 SimResponse clear_stats(RequestContext& context) {
-  context.state.stats.clear();
+  context.write().stats.clear();
   return json_response(200, context.state.stats.to_json());
 }
 
 // Runs that compress hours of use into minutes let an hour pass for the budgets.
 SimResponse clear_rate_limits(RequestContext& context) {
-  context.state.rate_limits.clear();
+  context.write().rate_limits.clear();
   return json_response(200, Json::object());
 }
 
@@ -176,27 +176,30 @@ SimResponse get_routes(RequestContext& context) {
   return json_response(200, Json{{"routes", routes}});
 }
 
-void add(Router& router, std::string method, std::string path, RouteHandler handler) {
-  router.add(
-      {std::move(method), "/_sim/" + path, Service::control, AuthRule::none, std::move(handler)});
+void add(Router& router, std::string method, std::string path, RouteHandler handler,
+         Access access = Access::reads) {
+  Route route{std::move(method), "/_sim/" + path, Service::control, AuthRule::none,
+              std::move(handler)};
+  route.access = access;
+  router.add(std::move(route));
 }
 
 }  // namespace
 
 void add_control_routes(Router& router) {
-  add(router, "POST", "tick", tick);
-  add(router, "POST", "reset", reset);
+  add(router, "POST", "tick", tick, Access::writes);
+  add(router, "POST", "reset", reset, Access::writes);
   add(router, "GET", "latency", get_latency);
-  add(router, "PUT", "latency", set_latency);
-  add(router, "POST", "latency", set_latency);
-  add(router, "DELETE", "latency", clear_latency);
+  add(router, "PUT", "latency", set_latency, Access::writes);
+  add(router, "POST", "latency", set_latency, Access::writes);
+  add(router, "DELETE", "latency", clear_latency, Access::writes);
   add(router, "GET", "faults", get_faults);
-  add(router, "PUT", "faults", set_faults);
-  add(router, "POST", "faults", set_faults);
-  add(router, "DELETE", "faults", clear_faults);
+  add(router, "PUT", "faults", set_faults, Access::writes);
+  add(router, "POST", "faults", set_faults, Access::writes);
+  add(router, "DELETE", "faults", clear_faults, Access::writes);
   add(router, "GET", "stats", get_stats);
-  add(router, "DELETE", "stats", clear_stats);
-  add(router, "DELETE", "rate_limits", clear_rate_limits);
+  add(router, "DELETE", "stats", clear_stats, Access::writes);
+  add(router, "DELETE", "rate_limits", clear_rate_limits, Access::writes);
   add(router, "GET", "state", get_state);
   add(router, "GET", "routes", get_routes);
   add(router, "GET", "health", [](RequestContext&) {

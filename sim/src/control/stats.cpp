@@ -3,28 +3,39 @@
 namespace notewell::sim {
 
 void RequestStats::record(const std::string& route, int status) {
+  std::string status_text = std::to_string(status);
+  std::lock_guard lock(mutex_);
   ++total_;
-  ++by_route_[route][std::to_string(status)];
+  ++by_route_[route][std::move(status_text)];
 }
 
 void RequestStats::record_dropped(const std::string& route) {
+  std::lock_guard lock(mutex_);
   ++total_;
   ++by_route_[route]["dropped"];
 }
 
 void RequestStats::record_fault(std::string_view kind) {
+  std::lock_guard lock(mutex_);
   auto found = faults_.find(kind);
   if (found == faults_.end()) found = faults_.emplace(std::string(kind), 0).first;
   ++found->second;
 }
 
 void RequestStats::clear() {
+  std::lock_guard lock(mutex_);
   total_ = 0;
   by_route_.clear();
   faults_.clear();
 }
 
+std::uint64_t RequestStats::total() const {
+  std::lock_guard lock(mutex_);
+  return total_;
+}
+
 std::uint64_t RequestStats::count(const std::string& route, const std::string& status) const {
+  std::lock_guard lock(mutex_);
   const auto found = by_route_.find(route);
   if (found == by_route_.end()) return 0;
   const auto by_status = found->second.find(status);
@@ -32,6 +43,7 @@ std::uint64_t RequestStats::count(const std::string& route, const std::string& s
 }
 
 nlohmann::ordered_json RequestStats::to_json() const {
+  std::lock_guard lock(mutex_);
   nlohmann::ordered_json routes = nlohmann::ordered_json::object();
   for (const auto& [route, statuses] : by_route_) {
     std::uint64_t route_total = 0;

@@ -20,8 +20,13 @@ SimResponse get_rate_limit(RequestContext& context) {
   const std::string credential = context.identity.authenticated ? context.identity.token : "";
   Json resources = Json::object();
   for (const char* resource : {"core", "graphql", "search"}) {
-    const RateLimitState state = context.state.rate_limits.peek(
-        credential, resource, context.identity.authenticated, context.state.clock_now());
+    // Not counting this request, which is charged to its budget while being answered.
+    const RateLimitState* before = context.budget_before;
+    const RateLimitState state =
+        context.identity.authenticated && before != nullptr && before->resource == resource
+            ? *before
+            : context.state.rate_limits.peek(credential, resource, context.identity.authenticated,
+                                             context.state.clock_now());
     resources[resource] = Json{{"limit", state.limit},
                                {"used", state.used},
                                {"remaining", state.remaining},

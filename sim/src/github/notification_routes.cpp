@@ -102,7 +102,7 @@ SimResponse mark_all_read(RequestContext& context) {
       read = value->get<bool>();
     }
   }
-  for (auto& thread : context.state.world.github.threads) {
+  for (auto& thread : context.write().world.github.threads) {
     if (thread.updated_at > last_read_at) continue;
     thread.unread = !read;
     if (read) thread.last_read_at = last_read_at;
@@ -110,34 +110,38 @@ SimResponse mark_all_read(RequestContext& context) {
   return empty_response(205);
 }
 
-GithubThread* thread_of(RequestContext& context) {
+std::optional<std::size_t> thread_index(const RequestContext& context) {
   const auto id = parse_id(context.params.get("id"));
-  if (!id) return nullptr;
-  for (auto& thread : context.state.world.github.threads) {
-    if (thread.id == *id) return &thread;
+  if (!id) return std::nullopt;
+  const auto& threads = context.state.world.github.threads;
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    if (threads[i].id == *id) return i;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 SimResponse get_thread(RequestContext& context) {
-  const GithubThread* thread = thread_of(context);
-  if (thread == nullptr) return github_error(404, "Not Found");
-  return json_response(200, github_json::thread(json_context(context), *thread));
+  const auto index = thread_index(context);
+  if (!index) return github_error(404, "Not Found");
+  return json_response(
+      200, github_json::thread(json_context(context), context.state.world.github.threads[*index]));
 }
 
 SimResponse mark_thread_read(RequestContext& context) {
-  GithubThread* thread = thread_of(context);
-  if (thread == nullptr) return github_error(404, "Not Found");
-  thread->unread = false;
-  thread->last_read_at = context.state.content_now();
+  const auto index = thread_index(context);
+  if (!index) return github_error(404, "Not Found");
+  GithubThread& thread = context.write().world.github.threads[*index];
+  thread.unread = false;
+  thread.last_read_at = context.state.content_now();
   return empty_response(205);
 }
 
 SimResponse mark_thread_done(RequestContext& context) {
-  GithubThread* thread = thread_of(context);
-  if (thread == nullptr) return github_error(404, "Not Found");
-  thread->unread = false;
-  thread->done = true;
+  const auto index = thread_index(context);
+  if (!index) return github_error(404, "Not Found");
+  GithubThread& thread = context.write().world.github.threads[*index];
+  thread.unread = false;
+  thread.done = true;
   return empty_response(204);
 }
 
@@ -145,13 +149,13 @@ SimResponse mark_thread_done(RequestContext& context) {
 
 void add_notification_routes(Router& router) {
   router.add({"GET", "/notifications", Service::github, AuthRule::required, list_notifications});
-  router.add({"PUT", "/notifications", Service::github, AuthRule::required, mark_all_read});
+  router.add_writer({"PUT", "/notifications", Service::github, AuthRule::required, mark_all_read});
   router.add(
       {"GET", "/notifications/threads/{id}", Service::github, AuthRule::required, get_thread});
-  router.add({"PATCH", "/notifications/threads/{id}", Service::github, AuthRule::required,
-              mark_thread_read});
-  router.add({"DELETE", "/notifications/threads/{id}", Service::github, AuthRule::required,
-              mark_thread_done});
+  router.add_writer({"PATCH", "/notifications/threads/{id}", Service::github, AuthRule::required,
+                     mark_thread_read});
+  router.add_writer({"DELETE", "/notifications/threads/{id}", Service::github, AuthRule::required,
+                     mark_thread_done});
 }
 
 }  // namespace notewell::sim::github

@@ -40,6 +40,11 @@ void Router::add(Route route) {
   routes_.push_back(std::move(route));
 }
 
+void Router::add_writer(Route route) {
+  route.access = Access::writes;
+  add(std::move(route));
+}
+
 std::optional<Router::Match> Router::match(const SimRequest& request, const SimState& state) const {
   for (std::size_t r = 0; r < routes_.size(); ++r) {
     // HEAD is answered like GET (the transport leaves the body out).

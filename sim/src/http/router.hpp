@@ -15,6 +15,9 @@ namespace notewell::sim {
 // extra headers of its responses.
 enum class Service { github, gitlab, github_oauth, gitlab_oauth, site, assets, control };
 enum class AuthRule { none, optional, required };
+// Whether a route's handler may change the simulator's state. Readers are answered side by
+// side; a writer runs alone.
+enum class Access { reads, writes };
 
 class RouteParams {
  public:
@@ -41,6 +44,7 @@ struct Route {
   AuthRule auth = AuthRule::none;
   RouteHandler handler;
   RouteGuard guard = {};
+  Access access = Access::reads;
 
   std::string name() const { return method + " " + pattern; }
 };
@@ -48,6 +52,8 @@ struct Route {
 class Router {
  public:
   void add(Route route);
+  // The same for a route whose handler changes the state (Access::writes).
+  void add_writer(Route route);
 
   struct Match {
     const Route* route = nullptr;

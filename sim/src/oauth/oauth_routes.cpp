@@ -63,7 +63,7 @@ SimResponse authorize(RequestContext& context, Provider provider) {
   code.scope = query.get("scope").value_or(provider == Provider::gitlab ? "read_api read_user"
                                                                         : "notifications,repo");
   code.expires_at = context.state.clock_now() + authorization_code_lifetime;
-  back.add("code", context.state.tokens.issue_code(std::move(code)));
+  back.add("code", context.write().tokens.issue_code(std::move(code)));
   if (const auto state = query.get("state")) back.add("state", *state);
   return redirect(with_query(redirect_uri, back));
 }
@@ -77,7 +77,7 @@ Json github_oauth_error(std::string_view error, std::string_view description) {
 }
 
 SimResponse github_access_token(RequestContext& context) {
-  const Json body = github_token_exchange(context.state, token_request_params(context.request));
+  const Json body = github_token_exchange(context.write(), token_request_params(context.request));
   // GitHub answers 200 either way, in JSON only when asked to.
   const std::string accept = context.request.header("Accept").value_or("");
   if (accept.find("json") != std::string::npos) return json_response(200, body);
@@ -90,7 +90,7 @@ SimResponse github_access_token(RequestContext& context) {
 
 SimResponse gitlab_token(RequestContext& context) {
   const GitlabTokenAnswer answer =
-      gitlab_token_exchange(context.state, token_request_params(context.request));
+      gitlab_token_exchange(context.write(), token_request_params(context.request));
   SimResponse response = json_response(answer.status, answer.body);
   response.set_header("Cache-Control", "no-store");
   response.set_header("Pragma", "no-cache");
@@ -182,13 +182,14 @@ GitlabTokenAnswer gitlab_token_exchange(SimState& state, const QueryParams& para
 }
 
 void add_provider_routes(Router& router) {
-  router.add({"GET", "/web/github/login/oauth/authorize", Service::github_oauth, AuthRule::none,
-              [](RequestContext& context) { return authorize(context, Provider::github); }});
-  router.add({"POST", "/web/github/login/oauth/access_token", Service::github_oauth, AuthRule::none,
-              github_access_token});
-  router.add({"GET", "/oauth/authorize", Service::gitlab_oauth, AuthRule::none,
-              [](RequestContext& context) { return authorize(context, Provider::gitlab); }});
-  router.add({"POST", "/oauth/token", Service::gitlab_oauth, AuthRule::none, gitlab_token});
+  router.add_writer({"GET", "/web/github/login/oauth/authorize", Service::github_oauth,
+                     AuthRule::none,
+                     [](RequestContext& context) { return authorize(context, Provider::github); }});
+  router.add_writer({"POST", "/web/github/login/oauth/access_token", Service::github_oauth,
+                     AuthRule::none, github_access_token});
+  router.add_writer({"GET", "/oauth/authorize", Service::gitlab_oauth, AuthRule::none,
+                     [](RequestContext& context) { return authorize(context, Provider::gitlab); }});
+  router.add_writer({"POST", "/oauth/token", Service::gitlab_oauth, AuthRule::none, gitlab_token});
 }
 
 }  // namespace notewell::sim::oauth

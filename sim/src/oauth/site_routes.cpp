@@ -28,7 +28,7 @@ std::string callback_url(const SimState& state, Provider provider) {
 SimResponse start_sign_in(RequestContext& context) {
   const auto provider = provider_of(context);
   if (!provider) return html_page(404, "Not found", "<h1>Not found</h1>");
-  SimState& state = context.state;
+  SimState& state = context.write();
   if (state.sign_ins.size() >= max_pending_sign_ins) {
     const auto oldest = std::ranges::min_element(state.sign_ins, [](const auto& a, const auto& b) {
       return a.second.started < b.second.started;
@@ -57,7 +57,7 @@ SimResponse start_sign_in(RequestContext& context) {
 SimResponse finish_sign_in(RequestContext& context) {
   const auto provider = provider_of(context);
   if (!provider) return html_page(404, "Not found", "<h1>Not found</h1>");
-  SimState& state = context.state;
+  SimState& state = context.write();
   const QueryParams& query = context.request.query;
   const auto found = state.sign_ins.find(query.get("state").value_or(""));
   if (found == state.sign_ins.end() || found->second.provider != *provider) {
@@ -100,7 +100,7 @@ SimResponse finish_sign_in(RequestContext& context) {
 }
 
 SimResponse refresh_gitlab(RequestContext& context) {
-  SimState& state = context.state;
+  SimState& state = context.write();
   QueryParams exchange;
   exchange.add("grant_type", "refresh_token");
   exchange.add("refresh_token", context.request.query.get("refresh_token").value_or(""));
@@ -144,10 +144,12 @@ SimResponse ui_page(RequestContext& context) {
 }  // namespace
 
 void add_site_routes(Router& router) {
-  router.add({"GET", "/site/auth/{provider}/login", Service::site, AuthRule::none, start_sign_in});
-  router.add(
+  router.add_writer(
+      {"GET", "/site/auth/{provider}/login", Service::site, AuthRule::none, start_sign_in});
+  router.add_writer(
       {"GET", "/site/auth/{provider}/callback", Service::site, AuthRule::none, finish_sign_in});
-  router.add({"GET", "/site/auth/gitlab/refresh", Service::site, AuthRule::none, refresh_gitlab});
+  router.add_writer(
+      {"GET", "/site/auth/gitlab/refresh", Service::site, AuthRule::none, refresh_gitlab});
   router.add({"GET", "/site/version/{target}/{current_version}", Service::site, AuthRule::none,
               [](RequestContext&) { return empty_response(204); }});
   router.add(
