@@ -50,6 +50,8 @@ export class WindowedList {
   #padding = 0;
   #entryWidth = 0;
   #scrolled = 0;
+  /** Height of a list that scrolls itself, as last measured (0 until then). */
+  #ownHeight = 0;
   #observer: ResizeObserver | undefined;
   /** The view as last read, while the layout was up to date. */
   #lastView: View | undefined;
@@ -94,6 +96,7 @@ export class WindowedList {
       this.#scroller = undefined;
       this.#lastView = undefined;
       this.#scrolled = 0;
+      this.#ownHeight = 0;
     };
   }
 
@@ -166,11 +169,17 @@ export class WindowedList {
   }
 
   /**
-   * The visible part, in the terms of `places`. A long list goes by the view as last read,
-   * which its scroll and resize updates keep current; a short one reads it now.
+   * The visible part, in the terms of `places`, without making the browser lay the page
+   * out where it can: a list that scrolls itself goes by its last scroll and resize, a
+   * long list by the view as last read, which those keep current; others read it now.
    */
   view(): View | undefined {
-    if (!this.#list) return undefined;
+    const list = this.#list;
+    if (!list) return undefined;
+    if (list === this.#scroller && this.#ownHeight > 0) {
+      const top = this.#scrolled - this.#padding;
+      return { top, bottom: top + this.#ownHeight };
+    }
     return this.windowed && this.#lastView ? this.#lastView : this.#view();
   }
 
@@ -203,7 +212,12 @@ export class WindowedList {
     let changed = false;
     for (const record of records) {
       if (record.target === this.#scroller || record.target === this.#list) {
-        if (record.target === this.#list) this.#entryWidth = record.contentRect.width;
+        if (record.target === this.#list) {
+          this.#entryWidth = record.contentRect.width;
+          if (this.#list === this.#scroller) {
+            this.#ownHeight = record.borderBoxSize[0]?.blockSize ?? 0;
+          }
+        }
         changed = true;
         continue;
       }
