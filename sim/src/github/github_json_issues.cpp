@@ -53,14 +53,15 @@ std::string html_of(const Context& context, std::size_t repo, const GithubIssue&
          std::to_string(issue.number);
 }
 
-Json branch_ref(const Context& context, std::size_t repo, const std::string& ref,
-                const std::string& sha) {
+// `repository_json`: the repository's full object, built once for both of a pull's branches.
+Json branch_ref(const Context& context, std::size_t repo, const Json& repository_json,
+                const std::string& ref, const std::string& sha) {
   const GithubRepo& r = repo_of(context, repo);
   return Json{{"label", context.github.accounts[r.owner].login + ":" + ref},
               {"ref", ref},
               {"sha", sha},
               {"user", simple_user(context, r.owner)},
-              {"repo", repository(context, repo)}};
+              {"repo", repository_json}};
 }
 
 }  // namespace
@@ -142,6 +143,7 @@ Json pull_request(const Context& context, std::size_t repo, const GithubIssue& v
     }
   }
   const std::string base_sha = base_sha_of(r);
+  const Json repository_json = repository(context, repo);
   Json json{
       {"url", api},
       {"id", value.id},
@@ -174,8 +176,8 @@ Json pull_request(const Context& context, std::size_t repo, const GithubIssue& v
       {"review_comment_url", repo_api + "/pulls/comments{/number}"},
       {"comments_url", issue_url + "/comments"},
       {"statuses_url", repo_api + "/statuses/" + head_sha},
-      {"head", branch_ref(context, repo, value.head_ref, head_sha)},
-      {"base", branch_ref(context, repo, value.base_ref, base_sha)},
+      {"head", branch_ref(context, repo, repository_json, value.head_ref, head_sha)},
+      {"base", branch_ref(context, repo, repository_json, value.base_ref, base_sha)},
       {"_links", Json{{"self", Json{{"href", api}}},
                       {"html", Json{{"href", html}}},
                       {"issue", Json{{"href", issue_url}}},
