@@ -1,6 +1,7 @@
 // First-sync wall time in Chromium, browser mode: the UI's engine syncs 100 GitHub threads
 // from notewell-sim with 50 ms of latency per answer, reached over TLS through nghttpx, once
-// over HTTP/2 and once with HTTP/2 turned off (HTTP/1.1). Each beside the floor of three
+// over HTTP/2, once with HTTP/2 turned off (HTTP/1.1), and once over HTTP/2 without CORS
+// preflights, as the desktop app sends its provider requests. Each beside the floor of three
 // round trips (list, subject, lookups) measured in the same page. Prints one table; asserts
 // nothing about times.
 //
@@ -29,6 +30,7 @@ const ticks = 10;
 // common figure for large services).
 const streams = Number(process.env.BENCH_H2_STREAMS ?? 100);
 const root = process.env.NOTEWELL_UI_BUILD;
+const noPreflights = 'HTTP/2, no preflights';
 if (!root) throw new Error('NOTEWELL_UI_BUILD names the built UI folder');
 
 function freePort() {
@@ -269,6 +271,9 @@ async function main() {
     const browsers = {
       'HTTP/1.1': await launchBrowser([trust, '--disable-http2']),
       'HTTP/2': await launchBrowser([trust]),
+      // The desktop app lets its provider hosts skip CORS; a browser without web security asks
+      // the same requests without their preflights.
+      [noPreflights]: await launchBrowser([trust, '--disable-web-security']),
     };
     for (const browser of Object.values(browsers)) stopping.push(() => browser.close());
     const setLatency = async (fixed) => {
@@ -292,7 +297,7 @@ async function main() {
         await setLatency(entry.latency);
         const result = await firstSync({ browser: browsers[entry.name], ui, sim, provider });
         const spoken = Object.keys(result.protocols).join(', ');
-        if (spoken !== (entry.name === 'HTTP/2' ? 'h2' : 'http/1.1')) {
+        if (spoken !== (entry.name.startsWith('HTTP/2') ? 'h2' : 'http/1.1')) {
           throw new Error(`${entry.name}: the provider's answers came over ${spoken || 'nothing'}`);
         }
         entry.results.push(result);
@@ -305,14 +310,14 @@ async function main() {
           .results.map((result) => result[key]),
       );
     console.log(`sync (first sync of ${threads} threads, median of ${runs}; ms)`);
-    console.log(`${'measure'.padEnd(44)}     sync    floor   ratio  goal`);
+    console.log(`${'measure'.padEnd(52)}     sync    floor   ratio  goal`);
     const row = (label, wall, floor, goal) => {
       const ratio = wall / floor;
       const verdict = goal
         ? `  ≤ 1.5× floor (${ratio.toFixed(2)}): ${ratio <= 1.5 ? 'yes' : 'NO'}`
         : '';
       console.log(
-        `${label.padEnd(44)} ${fixed(wall)} ${fixed(floor)}  ${ratio.toFixed(2)}×${verdict}`,
+        `${label.padEnd(52)} ${fixed(wall)} ${fixed(floor)}  ${ratio.toFixed(2)}×${verdict}`,
       );
     };
     for (const name of Object.keys(browsers)) {
@@ -320,7 +325,7 @@ async function main() {
         `${name}, ${latencyMs} ms latency`,
         figure(name, latencyMs, 'wall'),
         figure(name, latencyMs, 'floor'),
-        name === 'HTTP/2',
+        name.startsWith('HTTP/2'),
       );
     }
     for (const name of token ? [] : Object.keys(browsers)) {
