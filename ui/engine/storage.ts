@@ -8,6 +8,8 @@ let backend: StorageBackend = webStorageBackend;
 // Keys whose latest write failed: a write of another key that succeeds saves nothing of theirs.
 const unsaved = new Map<string, string>();
 const problem = writable<string | null>(null);
+// Writes put off until later (see `defer`): any access to their key carries them out first.
+const deferred = new Map<string, () => unknown>();
 
 /** Why a write failed, in words for the user; null once every failed key was written again. */
 export const storageProblem: Readable<string | null> = { subscribe: problem.subscribe };
@@ -20,6 +22,7 @@ function noteWrite(key: string, failure: string | null): void {
 
 /** Chooses where values live; called once at start, before anything is read. */
 export function useStorageBackend(chosen: StorageBackend): void {
+  flush();
   backend = chosen;
   unsaved.clear();
   problem.set(null);
@@ -32,6 +35,7 @@ function isQuotaExceeded(error: unknown): boolean {
 }
 
 function readText(key: string): string | null {
+  flush(key);
   try {
     return backend.read(key);
   } catch (error) {
@@ -57,6 +61,7 @@ function get<T = unknown>(key: string): T | null {
 }
 
 function set(key: string, value: unknown): void {
+  flush(key);
   try {
     // undefined has no JSON text; storing it as null keeps get() and has() consistent.
     backend.write(key, JSON.stringify(value) ?? 'null');
@@ -68,6 +73,7 @@ function set(key: string, value: unknown): void {
 }
 
 function remove(key: string): void {
+  flush(key);
   try {
     backend.remove(key);
     noteWrite(key, null);
@@ -76,5 +82,30 @@ function remove(key: string): void {
   }
 }
 
+/**
+ * Keeps `produce` as the value to write to `key` (replacing one kept before) until `flush`,
+ * or until the key is next read or written, so that a reader never sees an older value.
+ */
+function defer(key: string, produce: () => unknown): void {
+  deferred.set(key, produce);
+}
+
+/** Writes what was deferred: for one key, or for every key. */
+function flush(key?: string): void {
+  for (const pendingKey of key === undefined ? [...deferred.keys()] : [key]) {
+    const produce = deferred.get(pendingKey);
+    if (!produce) continue;
+    deferred.delete(pendingKey);
+    let value: unknown;
+    try {
+      value = produce();
+    } catch (error) {
+      console.error(`storage: preparing "${pendingKey}" failed`, error);
+      continue;
+    }
+    set(pendingKey, value);
+  }
+}
+
 /** The only access to the web view's persistent key-value storage. Nothing here throws. */
-export const storage = { get, set, has, remove } as const;
+export const storage = { get, set, has, remove, defer, flush } as const;

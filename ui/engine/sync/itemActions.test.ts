@@ -5,6 +5,7 @@ import { installFakeBridge } from '../testing/fakeBridge';
 import { installConfig } from '../testing/fakeFetch';
 import type { ItemAction, ItemStatus } from '../types';
 import { githubApi, fakeProviders, settle, type FakeProviders } from './fixtures/fakeProviders';
+import { latestAfterAction } from './afterPaint';
 import { applyItemAction, openInBrowser, requestItemAction } from './itemActions';
 
 const patches = (providers: FakeProviders) =>
@@ -24,6 +25,26 @@ describe('item actions', () => {
   });
 
   describe('applyItemAction', () => {
+    // The request leaves once the action's frame is drawn; settle() runs on real immediates.
+    let frames: FrameRequestCallback[];
+    beforeEach(() => {
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+      frames = [];
+      vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => {
+        frames.push(callback);
+        return frames.length;
+      });
+    });
+    afterEach(() => {
+      vi.runOnlyPendingTimers();
+      vi.useRealTimers();
+    });
+    const afterFrame = async () => {
+      frames.splice(0).forEach((callback) => callback(0));
+      vi.advanceTimersByTime(0);
+      await settle();
+    };
+
     it.each<[ItemStatus, ItemAction, ItemStatus, boolean]>([
       ['unread', 'read', 'read', true],
       ['unread', 'done', 'done', true],
@@ -40,6 +61,8 @@ describe('item actions', () => {
         applyItemAction('7', 'github', action);
         expect(read(githubNotifications)[0]?.status).toBe(to);
         await settle();
+        expect(patches(providers)).toEqual([]);
+        await afterFrame();
         expect(patches(providers)).toEqual(patched ? [`${githubApi}notifications/threads/7`] : []);
       },
     );
@@ -48,14 +71,43 @@ describe('item actions', () => {
       providers.answer(`${githubApi}notifications/threads/7`, { message: 'x' }, 500, 'PATCH');
       githubNotifications.set([item({ id: '7' })]);
       applyItemAction('7', 'github', 'read');
-      await settle();
+      await afterFrame();
       expect(read(githubNotifications)[0]?.status).toBe('read');
+    });
+
+    it('sends the read when no frame comes (a hidden window) after a short wait', async () => {
+      githubNotifications.set([item({ id: '7' })]);
+      applyItemAction('7', 'github', 'read');
+      vi.advanceTimersByTime(latestAfterAction - 1);
+      await settle();
+      expect(patches(providers)).toEqual([]);
+      vi.advanceTimersByTime(1);
+      await settle();
+      expect(patches(providers)).toEqual([`${githubApi}notifications/threads/7`]);
+    });
+
+    it('sends the reads of the actions before a frame at once when the page hides', async () => {
+      const page = new EventTarget();
+      vi.stubGlobal('addEventListener', page.addEventListener.bind(page));
+      vi.stubGlobal('removeEventListener', page.removeEventListener.bind(page));
+      providers.answer(`${githubApi}notifications/threads/8`, undefined, 205, 'PATCH');
+      githubNotifications.set([item({ id: '7' }), item({ id: '8' })]);
+      applyItemAction('7', 'github', 'read');
+      applyItemAction('8', 'github', 'done');
+      page.dispatchEvent(new Event('pagehide'));
+      await settle();
+      const sent = [`${githubApi}notifications/threads/7`, `${githubApi}notifications/threads/8`];
+      expect(patches(providers)).toEqual(sent);
+      await afterFrame();
+      page.dispatchEvent(new Event('pagehide'));
+      await settle();
+      expect(patches(providers)).toEqual(sent);
     });
 
     it('never calls anything remote for a GitLab item', async () => {
       gitlabNotifications.set([gitlabItem({ id: '7' })]);
       applyItemAction('7', 'gitlab', 'muted');
-      await settle();
+      await afterFrame();
       expect(read(gitlabNotifications)[0]?.muted).toBe(true);
       expect(providers.requests).toEqual([]);
     });

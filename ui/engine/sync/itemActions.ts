@@ -4,16 +4,34 @@ import { itemAfterAction } from '../items/itemAction';
 import { ignoreFailure, sendWithoutWaiting } from '../sendWithoutWaiting';
 import { githubNotifications, gitlabNotifications, read, settings } from '../stores';
 import type { ItemAction, NotificationItem, Provider } from '../types';
+import { afterNextPaint, whenPageHides } from './afterPaint';
 
 export const itemStore = (provider: Provider) =>
   provider === 'github' ? githubNotifications : gitlabNotifications;
 
+// Threads to mark read on GitHub once the action's frame is drawn, or at once when the page
+// hides before that.
+const unsentReads = new Set<string>();
+let stopWaitingForHide: (() => void) | undefined;
+
+function sendReads(): void {
+  stopWaitingForHide?.();
+  stopWaitingForHide = undefined;
+  for (const id of unsentReads) {
+    sendWithoutWaiting(
+      fetchGithub(`notifications/threads/${encodeURIComponent(id)}`, { method: 'PATCH' }),
+      ignoreFailure,
+    );
+  }
+  unsentReads.clear();
+}
+
 /** Marks one thread read on GitHub; nobody waits for it and a failure changes nothing. */
 export function markThreadRead(id: string): void {
-  sendWithoutWaiting(
-    fetchGithub(`notifications/threads/${encodeURIComponent(id)}`, { method: 'PATCH' }),
-    ignoreFailure,
-  );
+  unsentReads.add(id);
+  if (stopWaitingForHide) return;
+  stopWaitingForHide = whenPageHides(sendReads);
+  afterNextPaint(sendReads);
 }
 
 const marksThreadRead: ReadonlySet<ItemAction> = new Set(['read', 'done', 'pinned']);

@@ -1,10 +1,14 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { item } from '../filters/fixtures/items';
 import { storage, useStorageBackend } from '../storage';
 import { memoryBackend, webStorageBackend } from '../storageBackend';
 import { githubNotifications, gitlabNotifications, resetStores } from '../stores';
+import { latestAfterAction } from './afterPaint';
 import { rememberDecisions } from './decisions';
+import { applyItemAction } from './itemActions';
 import { persistItemStores, toSaved } from './persistItems';
+import { storedItems } from './syncInputs';
 
 describe('item persistence', () => {
   let stop: () => void;
@@ -80,5 +84,69 @@ describe('item persistence', () => {
         3,
       ),
     ).toEqual([remembered('9', '9'), remembered('8', '8'), remembered('7', '7')]);
+  });
+});
+
+describe('item persistence after the frame', () => {
+  let backend: ReturnType<typeof memoryBackend>;
+  let stop: () => void;
+  // The backend's own text, which reading through `storage` would first bring up to date.
+  const statusOnDisk = (id: string) => {
+    const text = backend.entries()['github-notifications'];
+    const list = text === undefined ? [] : (JSON.parse(text) as { id: string; status: string }[]);
+    return list.find((entry) => entry.id === id)?.status;
+  };
+  beforeEach(() => {
+    vi.useFakeTimers();
+    backend = memoryBackend();
+    useStorageBackend(backend);
+    resetStores();
+    githubNotifications.set([item({ id: '7', status: 'read' }), item({ id: '8', status: 'read' })]);
+    stop = persistItemStores();
+    vi.runAllTimers();
+  });
+  afterEach(() => {
+    stop();
+    useStorageBackend(webStorageBackend);
+    resetStores();
+    vi.useRealTimers();
+  });
+
+  it('writes the changes of an action after it, once for all of them', () => {
+    const write = vi.spyOn(backend, 'write');
+    applyItemAction('7', 'github', 'done');
+    applyItemAction('8', 'github', 'pinned');
+    expect(write).not.toHaveBeenCalled();
+    expect(statusOnDisk('7')).toBe('read');
+    vi.advanceTimersByTime(latestAfterAction);
+    expect(write).toHaveBeenCalledTimes(1);
+    expect([statusOnDisk('7'), statusOnDisk('8')]).toEqual(['done', 'pinned']);
+  });
+
+  const hideVisibility = () => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    Reflect.deleteProperty(document, 'visibilityState');
+  };
+  it.each<[string, () => void]>([
+    ['the page is left or reloaded', () => window.dispatchEvent(new Event('pagehide'))],
+    ['the page goes out of sight', hideVisibility],
+    ['the stored list is read', () => void storedItems('github-notifications')],
+    ['another value is written to the key', () => storage.set('github-notifications', [])],
+    ['persistence stops', () => stop()],
+  ])('a status change is stored at once when %s', (_, event) => {
+    applyItemAction('7', 'github', 'done');
+    const write = vi.spyOn(backend, 'write');
+    event();
+    expect(write.mock.calls[0]?.[0]).toBe('github-notifications');
+    expect(JSON.parse(write.mock.calls[0]?.[1] ?? '[]')).toContainEqual(
+      expect.objectContaining({ id: '7', status: 'done' }),
+    );
+  });
+
+  it('does not write when the page only stays in sight', () => {
+    applyItemAction('7', 'github', 'done');
+    document.dispatchEvent(new Event('visibilitychange'));
+    expect(statusOnDisk('7')).toBe('read');
   });
 });

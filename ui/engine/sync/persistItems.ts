@@ -3,6 +3,7 @@ import { trimPreviously } from '../savedNotifications';
 import { storage } from '../storage';
 import { githubNotifications, gitlabNotifications } from '../stores';
 import type { NotificationItem, SavedNotification } from '../types';
+import { afterNextPaint, whenPageHides } from './afterPaint';
 import { rememberDecisions } from './decisions';
 import { savedItemsKeys, storedItems } from './syncInputs';
 
@@ -37,19 +38,41 @@ function savedForm(item: NotificationItem): SavedNotification {
  * shown, so that no decision is lost while its thread is away. An empty store is not written.
  * The stored list is read once; later writes start from the list last written, so a card
  * action does not read and check the whole list again.
+ *
+ * A change is written after the frame that shows it, one write for all changes until then;
+ * a read or write of the key, the page going away or out of sight, or stopping writes it at
+ * once.
  */
 export function persistItemStores(): () => void {
+  const keys = [savedItemsKeys.github, savedItemsKeys.gitlab];
+  const writeNow = () => keys.forEach((key) => storage.flush(key));
+  let scheduled = false;
+  const writeSoon = () => {
+    if (scheduled) return;
+    scheduled = true;
+    afterNextPaint(() => {
+      scheduled = false;
+      writeNow();
+    });
+  };
   const persist = (store: Readable<NotificationItem[]>, key: string) => {
     let written = storedItems(key);
     return store.subscribe((items) => {
       if (items.length === 0) return;
-      written = rememberDecisions(items.map(savedForm), written);
-      storage.set(key, written);
+      storage.defer(key, () => {
+        written = rememberDecisions(items.map(savedForm), written);
+        return written;
+      });
+      writeSoon();
     });
   };
   const stops = [
     persist(githubNotifications, savedItemsKeys.github),
     persist(gitlabNotifications, savedItemsKeys.gitlab),
+    whenPageHides(writeNow),
   ];
-  return () => stops.forEach((stop) => stop());
+  return () => {
+    stops.forEach((stop) => stop());
+    writeNow();
+  };
 }
