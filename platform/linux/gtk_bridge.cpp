@@ -73,6 +73,7 @@ class GtkFacilities final : public bridge::Facilities {
 
   void emit(std::string_view event, const std::string& sender_label,
             const nlohmann::json& payload) override {
+    if (event == "theme") follow_main_page_theme(app_, sender_label, payload);
     deliver_event(app_, event, sender_label, payload);
   }
   void check_for_update() override { start_update_check(app_); }

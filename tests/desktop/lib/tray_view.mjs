@@ -68,8 +68,8 @@ export async function patchCount(sim) {
 }
 
 // With `openTrayPage` each start loads the tray page in its hidden window, as the first show
-// would; without it the page waits for that show.
-export async function startTrayView({ openTrayPage = true } = {}) {
+// would; without it the page waits for that show. `settings` are the signed-in user's.
+export async function startTrayView({ openTrayPage = true, settings = traySettings } = {}) {
   const sim = await startSimulator();
   const watcher = await startFakeStatusNotifierWatcher();
   const world = {
@@ -79,7 +79,7 @@ export async function startTrayView({ openTrayPage = true } = {}) {
 
     async launch(profile) {
       const registered = watcher.registrations().length;
-      world.app = await launchSignedInApp(sim, { profile, settings: traySettings });
+      world.app = await launchSignedInApp(sim, { profile, settings });
       await watcher.waitForRegistration(registered + 1);
       await waitForFirstSync(world.app);
       if (openTrayPage) await world.app.openTrayPage();
