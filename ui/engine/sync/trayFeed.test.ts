@@ -44,9 +44,15 @@ describe('feedTrayWindow', () => {
     resetStores();
   });
 
-  it('sends the displayed list and the settings at once and at every change', () => {
+  // Without animation frames a change is sent once the current script is done.
+  const afterFrame = () => Promise.resolve();
+
+  it('sends the list at once, then after each action the latest list once; the settings at every change', async () => {
+    githubNotifications.set([plain]);
     githubNotifications.set([plain, done, high]);
     settings.update((s) => ({ ...s, viewMode: 'List' }));
+    expect(sent('notifications')).toHaveLength(1);
+    await afterFrame();
     expect(sent('notifications').map((entry) => entry.payload)).toEqual([
       { notifications: [] },
       { notifications: [high, plain] },
@@ -57,8 +63,9 @@ describe('feedTrayWindow', () => {
     ]);
   });
 
-  it('sends the unchanged list and settings again when the tray window starts listening', () => {
+  it('sends the unchanged list and settings again when the tray window starts listening', async () => {
     githubNotifications.set([plain]);
+    await afterFrame();
     shell.sendFromShell('tray-listening');
     expect(sent('notifications').map((entry) => entry.payload)).toEqual([
       { notifications: [] },

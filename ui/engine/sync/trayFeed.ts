@@ -2,6 +2,7 @@ import { emit, isDesktop, listen } from '../bridge';
 import { sendWithoutWaiting } from '../sendWithoutWaiting';
 import { read, settings } from '../stores';
 import type { NotificationItem } from '../types';
+import { afterNextPaint } from './afterPaint';
 import { displayedNotifications } from './displayedItems';
 
 const sameItems = (a: readonly NotificationItem[], b: readonly NotificationItem[]) =>
@@ -11,18 +12,35 @@ const sameItems = (a: readonly NotificationItem[], b: readonly NotificationItem[
  * Sends the displayed list and the settings to the tray window, once at once, then at every
  * change and whenever the tray window starts listening (desktop shell only): a tray page
  * that loads after the first list still gets it. Returns the function that stops.
+ *
+ * A changed list crosses to the tray window after the frame that draws the change, the
+ * latest list once for all changes until then: sending copies every item.
  */
 export function feedTrayWindow(): () => void {
   if (!isDesktop()) return () => {};
   let sent: readonly NotificationItem[] | undefined;
+  let latest: NotificationItem[] | undefined;
+  let stopped = false;
   const sendItems = (notifications: NotificationItem[]) => {
     sent = notifications;
     sendWithoutWaiting(emit('notifications', { notifications }));
   };
+  const sendLatest = () => {
+    const notifications = latest;
+    latest = undefined;
+    if (!stopped && notifications && !(sent && sameItems(sent, notifications))) {
+      sendItems(notifications);
+    }
+  };
+  const sendSoon = (notifications: NotificationItem[]) => {
+    if (latest === undefined) afterNextPaint(sendLatest);
+    latest = notifications;
+  };
   const sendSettings = () => sendWithoutWaiting(emit('settings', { settings: read(settings) }));
   const stops = [
     displayedNotifications.subscribe((notifications) => {
-      if (!sent || !sameItems(sent, notifications)) sendItems(notifications);
+      if (!sent) sendItems(notifications);
+      else sendSoon(notifications);
     }),
     settings.subscribe(sendSettings),
     listen('tray-listening', () => {
@@ -30,5 +48,8 @@ export function feedTrayWindow(): () => void {
       sendSettings();
     }),
   ];
-  return () => stops.forEach((stop) => stop());
+  return () => {
+    stopped = true;
+    stops.forEach((stop) => stop());
+  };
 }
