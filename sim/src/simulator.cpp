@@ -248,7 +248,15 @@ std::vector<ActivityRecord> Simulator::tick() {
 }
 
 Delivery Simulator::handle(const SimRequest& request) {
-  if (request.method == "OPTIONS") return {preflight(request), 0, false};
+  if (request.method == "OPTIONS") {
+    // On a real network a preflight is a round trip of its own before the request it clears.
+    long delay_ms = 0;
+    if (!request.raw_path.starts_with("/_sim/")) {
+      const auto lock = lock_shared();
+      delay_ms = state_.latency.fixed_ms;
+    }
+    return {preflight(request), delay_ms, false};
+  }
   {
     const auto lock = lock_shared();
     const auto match = router_.match(request, state_);

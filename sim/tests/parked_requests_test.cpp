@@ -112,6 +112,25 @@ TEST_F(AddedDelay, LatencyAndDelayFaultsAddUpToAtMostAMinute) {
   EXPECT_EQ(max_added_delay_ms, 60'000);
 }
 
+class FixedLatency : public SimServerTest {
+ protected:
+  void configure(SimConfig& config) override { config.latency_ms = 50; }
+};
+
+// A browser's CORS preflight crosses the network too; the control routes stay immediate.
+TEST_F(FixedLatency, PreflightsOfProviderRoutesWaitTheLatency) {
+  const auto preflight = [this](const char* path) {
+    return simulator_->handle(SimRequest::make(
+        "OPTIONS", path, {{"Origin", "http://ui.test"}, {"Access-Control-Request-Method", "GET"}}));
+  };
+  for (const char* path : {"/notifications", "/api/v4/projects/1/events"}) {
+    const auto delivery = preflight(path);
+    EXPECT_EQ(delivery.response.status, 204) << path;
+    EXPECT_EQ(delivery.delay_ms, 50) << path;
+  }
+  EXPECT_EQ(preflight("/_sim/stats").delay_ms, 0);
+}
+
 // A POST, PUT or PATCH without Content-Length has no body; the client keeps its connection
 // open and waits for the answer.
 using BodylessRequests = SimServerTest;
