@@ -11,6 +11,11 @@ const problem = writable<string | null>(null);
 // Writes put off until later (see `defer`): any access to their key carries them out first.
 const deferred = new Map<string, () => unknown>();
 
+/** A value already in JSON, which `set` stores as it is. */
+export class JsonText {
+  constructor(readonly text: string) {}
+}
+
 /** Why a write failed, in words for the user; null once every failed key was written again. */
 export const storageProblem: Readable<string | null> = { subscribe: problem.subscribe };
 
@@ -64,7 +69,7 @@ function set(key: string, value: unknown): void {
   flush(key);
   try {
     // undefined has no JSON text; storing it as null keeps get() and has() consistent.
-    backend.write(key, JSON.stringify(value) ?? 'null');
+    backend.write(key, value instanceof JsonText ? value.text : (JSON.stringify(value) ?? 'null'));
     noteWrite(key, null);
   } catch (error) {
     console.error(`storage: writing "${key}" failed`, error);

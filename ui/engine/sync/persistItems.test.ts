@@ -144,6 +144,24 @@ describe('item persistence after the frame', () => {
     );
   });
 
+  it('serialises only the records that changed, into the text the whole list gives', () => {
+    let serialised = 0;
+    const ada = { login: 'ada', toJSON: () => (serialised++, { login: 'ada' }) };
+    githubNotifications.set([item({ id: '7', status: 'read' }), item({ id: '9', author: ada })]);
+    vi.runAllTimers();
+    expect(serialised).toBe(1);
+    applyItemAction('7', 'github', 'done');
+    vi.runAllTimers();
+    expect(serialised).toBe(1);
+    const text = backend.entries()['github-notifications'] ?? '';
+    expect(text).toBe(JSON.stringify(JSON.parse(text)));
+    expect(JSON.parse(text)).toEqual([
+      expect.objectContaining({ id: '7', status: 'done' }),
+      expect.objectContaining({ id: '9', author: { login: 'ada' } }),
+      expect.objectContaining({ id: '8', status: 'read' }),
+    ]);
+  });
+
   it('does not write when the page only stays in sight', () => {
     applyItemAction('7', 'github', 'done');
     document.dispatchEvent(new Event('visibilitychange'));

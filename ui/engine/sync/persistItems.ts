@@ -1,6 +1,6 @@
 import type { Readable } from 'svelte/store';
 import { trimPreviously } from '../savedNotifications';
-import { storage } from '../storage';
+import { JsonText, storage } from '../storage';
 import { githubNotifications, gitlabNotifications } from '../stores';
 import type { NotificationItem, SavedNotification } from '../types';
 import { afterNextPaint, whenPageHides } from './afterPaint';
@@ -23,6 +23,23 @@ export function toSaved(item: NotificationItem): SavedNotification {
 
 // Items are replaced, never changed in place: an unchanged item keeps its stored form.
 const savedForms = new WeakMap<NotificationItem, SavedNotification>();
+
+// The JSON of each stored record, so a write serialises only the records that changed.
+const savedTexts = new WeakMap<SavedNotification, string>();
+
+function savedText(saved: SavedNotification): string {
+  let text = savedTexts.get(saved);
+  if (text === undefined) {
+    text = JSON.stringify(saved);
+    savedTexts.set(saved, text);
+  }
+  return text;
+}
+
+/** The text `JSON.stringify(list)` gives, from the records' own texts. */
+export function listText(list: readonly SavedNotification[]): JsonText {
+  return new JsonText(`[${list.map(savedText).join(',')}]`);
+}
 
 function savedForm(item: NotificationItem): SavedNotification {
   let saved = savedForms.get(item);
@@ -61,7 +78,7 @@ export function persistItemStores(): () => void {
       if (items.length === 0) return;
       storage.defer(key, () => {
         written = rememberDecisions(items.map(savedForm), written);
-        return written;
+        return listText(written);
       });
       writeSoon();
     });
