@@ -16,7 +16,8 @@ export interface GithubSyncInputs {
 
 /** One thread's request to the builder. */
 export interface ThreadRequest {
-  stored: readonly SavedNotification[];
+  /** The stored record of this thread, if any. */
+  saved: SavedNotification | undefined;
   /**
    * The item shown for this thread now, if any. A rebuild that tells the same story as the
    * stored record is nothing new only while such an item is on screen.

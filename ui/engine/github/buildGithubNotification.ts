@@ -103,8 +103,7 @@ async function completeItem(
 const isObject = (value: unknown) => typeof value === 'object' && value !== null;
 
 async function buildThread(thread: GithubThread, request: ThreadRequest): Promise<ThreadOutcome> {
-  const { stored, shown, inputs } = request;
-  const saved = stored.find((entry) => entry.id === thread.id);
+  const { saved, shown, inputs } = request;
   const pat = patForRepository(thread.repository, inputs.pats);
 
   let subject: unknown;

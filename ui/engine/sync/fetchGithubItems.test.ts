@@ -14,7 +14,7 @@ import type { GithubThread } from '../github/githubTypes';
 import type { ItemStatus, NotificationNumber, RepoFilter, SavedNotification } from '../types';
 import { item } from '../filters/fixtures/items';
 import { fetchGithubItems } from './fetchGithubItems';
-import { firstPage, githubApi, secondPage, workflowThread } from './fixtures/fakeProviders';
+import { firstPage, githubApi, secondPage, settle, workflowThread } from './fixtures/fakeProviders';
 import { setUpSync, tearDownSync, type SyncWorld } from './fixtures/syncSetup';
 import { halfStates } from './halfState';
 import { sendWithoutWaiting } from '../sendWithoutWaiting';
@@ -75,6 +75,54 @@ describe('fetchGithubItems', () => {
       world.providers.answer(secondPage, []);
       await sync();
       expect(world.providers.requests.map((request) => request.url)).toEqual(urls);
+    });
+  });
+
+  describe('request order', () => {
+    const quietIssue = issue({ created_at: secondsBefore(3600), comments: 0 });
+    const graphql = `${githubApi}graphql`;
+    const discussionThread = thread({
+      id: 'talk',
+      subject: { title: 'Roadmap', url: null, type: 'Discussion' },
+    });
+
+    beforeEach(() => settings.update((s) => ({ ...s, notificationNumber: 100 })));
+
+    it('builds the threads of a page that is read while the other is still coming', async () => {
+      const release = world.providers.hold(firstPage(50), threadsNamed('a', 2));
+      world.providers.answer(secondPage, [thread()]).answer(issueUrl, quietIssue);
+      const syncing = sync();
+      await settle();
+      expect(world.providers.gets(issueUrl)).toHaveLength(1);
+      release();
+      await syncing;
+      expect(ids()).toEqual(['a0', 'a1', thread().id]);
+    });
+
+    it('sends every subject request before the discussion searches', async () => {
+      world.providers
+        .answer(firstPage(50), [discussionThread, thread()])
+        .answer(secondPage, [])
+        .answer(issueUrl, quietIssue)
+        .answer(graphql, { data: { search: { edges: [] } } }, 200, 'POST');
+      await sync();
+      expect(world.providers.requests.slice(2).map((request) => request.url)).toEqual([
+        issueUrl,
+        graphql,
+      ]);
+    });
+
+    it('keeps the store as it was when a page fails after the other was built', async () => {
+      const shownBefore = [item({ id: 'earlier' })];
+      githubNotifications.set(shownBefore);
+      vi.spyOn(console, 'error').mockImplementation(() => {});
+      world.providers
+        .answer(firstPage(50), [thread()])
+        .answer(secondPage, { message: 'Server Error' }, 500)
+        .answer(issueUrl, quietIssue);
+      const result = await sync();
+      expect(result.failure).toBeDefined();
+      expect(read(githubNotifications)).toBe(shownBefore);
     });
   });
 

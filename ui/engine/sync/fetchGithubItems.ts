@@ -15,6 +15,7 @@ import {
 } from './decisions';
 import { changedThreads, fetchThreadList, forgetThreadList } from './githubThreads';
 import { halfStates } from './halfState';
+import { buildThreads, savedById, type BuiltThread } from './threadBuilds';
 import { applyStatusRules, isMuted, mergeBuilt } from './statusRules';
 import { failureMessage, isPrivateRepositoryRefusal } from './syncErrors';
 import {
@@ -75,28 +76,36 @@ export async function fetchGithubItems(run: SyncRun, inputs: SyncInputs): Promis
   const rebuild = state.rebuild || current.length === 0;
   const before = snapshotStatuses(current);
 
-  let threads: GithubThread[];
+  // Each page's threads are built as soon as that page is read; the outcomes are taken in
+  // the list's order once the whole list has come.
+  const shown = new Map(rebuild ? [] : current.map((item) => [item.id, item]));
+  const saved = savedById(stored);
+  const pageBuilds: Promise<BuiltThread[]>[] = [];
+  const buildPage = (threads: GithubThread[], index: number) => {
+    const toBuild = rebuild
+      ? threads
+      : changedThreads(threads, current, skippedThreads, state.retry);
+    pageBuilds[index] = buildThreads(toBuild, (thread) =>
+      buildGithubNotification(thread, {
+        saved: saved.get(thread.id),
+        shown: shown.get(thread.id),
+        inputs: github,
+      }),
+    );
+  };
   try {
-    threads = await fetchThreadList(inputs.settings.notificationNumber, !rebuild);
+    await fetchThreadList(inputs.settings.notificationNumber, !rebuild, buildPage);
   } catch (error) {
     if (run.isCurrent()) console.error(error);
     return { candidates: [], failure: failureMessage('GitHub', error) };
   }
-
-  const shown = new Map(rebuild ? [] : current.map((item) => [item.id, item]));
-  const toBuild = rebuild ? threads : changedThreads(threads, current, skippedThreads, state.retry);
-  const outcomes = await Promise.all(
-    toBuild.map((thread) =>
-      buildGithubNotification(thread, { stored, shown: shown.get(thread.id), inputs: github }),
-    ),
-  );
+  const builtThreads = (await Promise.all(pageBuilds)).flat();
   if (!run.isCurrent()) return { candidates: [] };
 
   const items: NotificationItem[] = [];
   const failedIds = new Set<string>();
   let failure: string | undefined;
-  outcomes.forEach((outcome, index) => {
-    const thread = toBuild[index]!;
+  for (const { thread, outcome } of builtThreads) {
     if (outcome.kind === 'item') items.push(outcome.item);
     if (outcome.kind === 'nothing-new') skippedThreads.set(thread.id, thread.updated_at);
     if (outcome.kind === 'failed') {
@@ -104,7 +113,7 @@ export async function fetchGithubItems(run: SyncRun, inputs: SyncInputs): Promis
       console.error(outcome.error);
       failure ??= threadFailure(thread, outcome);
     }
-  });
+  }
   state.retry = failedIds;
   state.rebuild = false;
 

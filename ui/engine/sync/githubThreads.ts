@@ -95,29 +95,44 @@ async function fetchThreadPage(
   return { page, pollInterval };
 }
 
-function joinPages(pages: readonly ListPage[], notificationNumber: number): GithubThread[] {
-  const [first = [], second = []] = pages.map((page) => page.threads);
-  return [...first, ...second.slice(0, notificationNumber - githubPageSize)];
+/** The threads a page adds to the list: the second page only fills it up to the number asked. */
+function threadsOfPage(page: ListPage, index: number, notificationNumber: number): GithubThread[] {
+  return index === 0 ? page.threads : page.threads.slice(0, notificationNumber - githubPageSize);
 }
+
+function joinPages(pages: readonly ListPage[], notificationNumber: number): GithubThread[] {
+  return pages.flatMap((page, index) => threadsOfPage(page, index, notificationNumber));
+}
+
+/** Told each page's threads (and the page's index) as soon as that page is read. */
+export type ThreadPageListener = (threads: GithubThread[], index: number) => void;
 
 /**
  * The latest threads, read ones included, never from the HTTP cache. A later sync (`again`)
  * asks only whether the list changed since the last answer, and before GitHub's poll interval
  * has passed does not ask at all: an unchanged list gives the threads of that answer.
+ * `onPage` hears of each page as it arrives, so that its threads need not wait for the other.
  */
 export async function fetchThreadList(
   notificationNumber: number,
   again = false,
+  onPage: ThreadPageListener = () => {},
 ): Promise<GithubThread[]> {
   const paths = threadListPaths(notificationNumber);
   const key = listKey(notificationNumber);
   const known = again && memory?.key === key ? memory : undefined;
   const rememberedPages = paths.map((path) => known?.pages.get(path));
   if (known && Date.now() < known.pollAfter && rememberedPages.every((page) => page)) {
-    return joinPages(rememberedPages as ListPage[], notificationNumber);
+    const pages = rememberedPages as ListPage[];
+    pages.forEach((page, index) => onPage(threadsOfPage(page, index, notificationNumber), index));
+    return joinPages(pages, notificationNumber);
   }
   const answers = await Promise.all(
-    paths.map((path, index) => fetchThreadPage(path, rememberedPages[index])),
+    paths.map(async (path, index) => {
+      const answer = await fetchThreadPage(path, rememberedPages[index]);
+      onPage(threadsOfPage(answer.page, index, notificationNumber), index);
+      return answer;
+    }),
   );
   const pollInterval = Math.max(0, ...answers.map((answer) => answer.pollInterval));
   memory = {
