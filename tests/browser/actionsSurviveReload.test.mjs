@@ -1,28 +1,11 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, test } from 'node:test';
+import { ada, adaToken, openDashboard, webUrl, workflowThread } from './lib/dashboardPage.mjs';
 import { startSuiteServers } from './lib/suiteServers.mjs';
 
 const hook = { timeout: 60_000 };
 const timeout = 30_000;
-const ada = { login: 'ada', name: 'Ada Lovelace', avatar_url: '' };
-const webUrl = 'http://127.0.0.1:9';
-
-const workflowRun = (id, name, minutesAgo) => ({
-  id,
-  unread: true,
-  reason: 'ci_activity',
-  updated_at: new Date(Date.now() - minutesAgo * 60_000).toISOString(),
-  subject: { title: `${name} workflow run failed for main branch`, url: null, type: 'CheckSuite' },
-  repository: {
-    id: 1,
-    full_name: 'ada/engine',
-    html_url: `${webUrl}/ada/engine`,
-    private: false,
-    owner: { login: 'ada', avatar_url: '', type: 'User' },
-  },
-});
-
-const threads = [workflowRun('101', 'Build', 1), workflowRun('102', 'Lint', 2)];
+const threads = [workflowThread('101', 1), workflowThread('102', 2)];
 
 // A card action's stored list is written after the frame that shows it: a page left before
 // that frame must still keep the decision.
@@ -36,7 +19,7 @@ describe('a card action followed at once by leaving the page', () => {
 
   before(async () => {
     servers = await startSuiteServers({
-      github: { usersByToken: { 'e2e-token': ada }, threads },
+      github: { usersByToken: { [adaToken]: ada }, threads },
       webUrl,
     });
     ({ github, ui, browser } = servers);
@@ -51,20 +34,6 @@ describe('a card action followed at once by leaving the page', () => {
     page = await context.newPage();
     github.requests.length = 0;
   }, hook);
-
-  async function signInAndOpen() {
-    await page.goto(`${ui.url}/tray`);
-    await page.evaluate(
-      (user) => {
-        localStorage.setItem('github-user', JSON.stringify(user));
-        localStorage.setItem('github-access-token', JSON.stringify('e2e-token'));
-        localStorage.setItem('settings', JSON.stringify({ viewMode: 'Kanban' }));
-      },
-      { name: 'Ada', login: 'ada', avatar: '' },
-    );
-    await page.goto(`${ui.url}/dashboard`);
-    await page.locator('main[data-page="dashboard"]').waitFor();
-  }
 
   const entry = (title, id) =>
     page.locator(`section[data-column="${title}"] [data-entry-id="${id}"]`);
@@ -82,7 +51,7 @@ describe('a card action followed at once by leaving the page', () => {
       `"Mark as read" keeps its decision when the page is ${how} in the same script`,
       { timeout },
       async () => {
-        await signInAndOpen();
+        await openDashboard(page, ui, { settings: { viewMode: 'Kanban' } });
         const card = entry('Unread', '101');
         await card.locator('[role="toolbar"]').hover();
         await card.locator('button[aria-label="Mark as read"]').waitFor();

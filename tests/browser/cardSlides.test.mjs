@@ -1,27 +1,14 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, test } from 'node:test';
+import { ada, adaToken, openDashboard, webUrl, workflowThread } from './lib/dashboardPage.mjs';
 import { startSuiteServers } from './lib/suiteServers.mjs';
 
 const hook = { timeout: 60_000 };
 const timeout = 60_000;
-const ada = { login: 'ada', name: 'Ada Lovelace', avatar_url: '' };
-const webUrl = 'http://127.0.0.1:9';
-
 // Newest first, all unread: one long column, drawn only near its view, of cards alike.
-const threads = Array.from({ length: 200 }, (_, index) => ({
-  id: String(100_000 + index),
-  unread: true,
-  reason: 'ci_activity',
-  updated_at: new Date(Date.now() - (index + 1) * 60_000).toISOString(),
-  subject: { title: `Run ${index} failed`, url: null, type: 'CheckSuite' },
-  repository: {
-    id: 1,
-    full_name: 'ada/engine',
-    html_url: `${webUrl}/ada/engine`,
-    private: false,
-    owner: { login: 'ada', avatar_url: '', type: 'User' },
-  },
-}));
+const threads = Array.from({ length: 200 }, (_, index) =>
+  workflowThread(String(100_000 + index), index + 1),
+);
 
 const unreadEntries = 'section[data-column="Unread"] > .list > [data-entry-id]';
 
@@ -79,7 +66,7 @@ describe('entries that change places in a column slide there when near the view'
 
   before(async () => {
     servers = await startSuiteServers({
-      github: { usersByToken: { 'e2e-token': ada }, threads },
+      github: { usersByToken: { [adaToken]: ada }, threads },
       webUrl,
     });
     ({ ui, browser } = servers);
@@ -95,17 +82,7 @@ describe('entries that change places in a column slide there when near the view'
   }, hook);
 
   async function open(viewMode) {
-    await page.goto(`${ui.url}/tray`);
-    await page.evaluate(
-      (stored) => {
-        localStorage.setItem('github-user', JSON.stringify({ name: 'Ada', login: 'ada' }));
-        localStorage.setItem('github-access-token', JSON.stringify('e2e-token'));
-        localStorage.setItem('settings', JSON.stringify(stored));
-      },
-      { viewMode, notificationNumber: 50 },
-    );
-    await page.goto(`${ui.url}/dashboard`);
-    await page.locator('[data-loading-screen]').waitFor({ state: 'detached' });
+    await openDashboard(page, ui, { settings: { viewMode, notificationNumber: 50 } });
     await page.locator(unreadEntries).first().waitFor();
   }
 
