@@ -14,6 +14,8 @@ export interface FetchGithubOptions {
   body?: unknown;
   /** Bypass the HTTP cache for this request. */
   noCache?: boolean;
+  /** Let the request outlive the page: it may be sent as the page goes away. */
+  keepalive?: boolean;
 }
 
 /**
@@ -38,6 +40,7 @@ function requestInit(url: string, options: FetchGithubOptions): RequestInit {
   const init: RequestInit = { method: options.method ?? 'GET', headers };
   if (options.body !== undefined) init.body = JSON.stringify(options.body);
   if (options.noCache) init.cache = 'no-store';
+  if (options.keepalive) init.keepalive = true;
   return init;
 }
 

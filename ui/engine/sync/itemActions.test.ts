@@ -98,6 +98,8 @@ describe('item actions', () => {
       await settle();
       const sent = [`${githubApi}notifications/threads/7`, `${githubApi}notifications/threads/8`];
       expect(patches(providers)).toEqual(sent);
+      // Sent as the page goes: only a keepalive request outlives it.
+      expect(providers.requests.every((request) => request.keepalive)).toBe(true);
       await afterFrame();
       page.dispatchEvent(new Event('pagehide'));
       await settle();

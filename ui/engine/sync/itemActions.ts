@@ -19,7 +19,10 @@ function sendReads(): void {
   stopWaitingForHide = undefined;
   for (const id of unsentReads) {
     sendWithoutWaiting(
-      fetchGithub(`notifications/threads/${encodeURIComponent(id)}`, { method: 'PATCH' }),
+      fetchGithub(`notifications/threads/${encodeURIComponent(id)}`, {
+        method: 'PATCH',
+        keepalive: true,
+      }),
       ignoreFailure,
     );
   }
