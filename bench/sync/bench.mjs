@@ -163,8 +163,8 @@ function syncTimings(provider) {
 
 /**
  * The floor in the same page: three requests one after the other, as the sync's three
- * dependent steps are, to URLs the sync already asked for (so on an open connection and with
- * the CORS preflight's answer cached).
+ * dependent steps are, to URLs the sync already asked for, in the same request mode as the
+ * engine's (so on an open connection and with the CORS preflight's answer cached).
  */
 async function floorTime({ provider, token, urls }) {
   const list = urls.find((url) => new URL(url).pathname === '/notifications');
@@ -175,7 +175,7 @@ async function floorTime({ provider, token, urls }) {
   for (let round = 0; round < 3; round += 1) {
     const start = performance.now();
     for (const url of [list, subject, lookup])
-      await (await fetch(url, { headers, cache: 'no-store' })).arrayBuffer();
+      await (await fetch(url, { headers, cache: 'no-store', credentials: 'omit' })).arrayBuffer();
     times.push(performance.now() - start);
   }
   times.sort((a, b) => a - b);
