@@ -27,6 +27,22 @@ export function afterNextPaint(task: () => void, latest: number = latestAfterAct
 }
 
 /**
+ * Gives a function that has `task` run after the next painted frame, once for all its calls
+ * until then.
+ */
+export function onceAfterNextPaint(task: () => void): () => void {
+  let scheduled = false;
+  return () => {
+    if (scheduled) return;
+    scheduled = true;
+    afterNextPaint(() => {
+      scheduled = false;
+      task();
+    });
+  };
+}
+
+/**
  * Calls `run` when the page is about to go away or out of sight, the last moments in which
  * its work is sure to be done. Returns the function that stops listening.
  */

@@ -4,7 +4,7 @@ import { itemAfterAction } from '../items/itemAction';
 import { ignoreFailure, sendWithoutWaiting } from '../sendWithoutWaiting';
 import { githubNotifications, gitlabNotifications, read, settings } from '../stores';
 import type { ItemAction, NotificationItem, Provider } from '../types';
-import { afterNextPaint, whenPageHides } from './afterPaint';
+import { onceAfterNextPaint, whenPageHides } from './afterPaint';
 
 export const itemStore = (provider: Provider) =>
   provider === 'github' ? githubNotifications : gitlabNotifications;
@@ -29,12 +29,13 @@ function sendReads(): void {
   unsentReads.clear();
 }
 
+const sendReadsSoon = onceAfterNextPaint(sendReads);
+
 /** Marks one thread read on GitHub; nobody waits for it and a failure changes nothing. */
 export function markThreadRead(id: string): void {
   unsentReads.add(id);
-  if (stopWaitingForHide) return;
-  stopWaitingForHide = whenPageHides(sendReads);
-  afterNextPaint(sendReads);
+  sendReadsSoon();
+  stopWaitingForHide ??= whenPageHides(sendReads);
 }
 
 const marksThreadRead: ReadonlySet<ItemAction> = new Set(['read', 'done', 'pinned']);

@@ -3,7 +3,7 @@ import { trimPreviously } from '../savedNotifications';
 import { JsonText, storage } from '../storage';
 import { githubNotifications, gitlabNotifications } from '../stores';
 import type { NotificationItem, SavedNotification } from '../types';
-import { afterNextPaint, whenPageHides } from './afterPaint';
+import { onceAfterNextPaint, whenPageHides } from './afterPaint';
 import { rememberDecisions } from './decisions';
 import { savedItemsKeys, storedItems } from './syncInputs';
 
@@ -63,15 +63,7 @@ function savedForm(item: NotificationItem): SavedNotification {
 export function persistItemStores(): () => void {
   const keys = [savedItemsKeys.github, savedItemsKeys.gitlab];
   const writeNow = () => keys.forEach((key) => storage.flush(key));
-  let scheduled = false;
-  const writeSoon = () => {
-    if (scheduled) return;
-    scheduled = true;
-    afterNextPaint(() => {
-      scheduled = false;
-      writeNow();
-    });
-  };
+  const writeSoon = onceAfterNextPaint(writeNow);
   const persist = (store: Readable<NotificationItem[]>, key: string) => {
     let written = storedItems(key);
     return store.subscribe((items) => {

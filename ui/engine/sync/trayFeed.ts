@@ -2,7 +2,7 @@ import { emit, isDesktop, listen } from '../bridge';
 import { sendWithoutWaiting } from '../sendWithoutWaiting';
 import { read, settings } from '../stores';
 import type { NotificationItem } from '../types';
-import { afterNextPaint } from './afterPaint';
+import { onceAfterNextPaint } from './afterPaint';
 import { displayedNotifications } from './displayedItems';
 
 const sameItems = (a: readonly NotificationItem[], b: readonly NotificationItem[]) =>
@@ -32,9 +32,10 @@ export function feedTrayWindow(): () => void {
       sendItems(notifications);
     }
   };
+  const sendLatestSoon = onceAfterNextPaint(sendLatest);
   const sendSoon = (notifications: NotificationItem[]) => {
-    if (latest === undefined) afterNextPaint(sendLatest);
     latest = notifications;
+    sendLatestSoon();
   };
   const sendSettings = () => sendWithoutWaiting(emit('settings', { settings: read(settings) }));
   const stops = [
