@@ -71,3 +71,10 @@ export function readSavedNotification(value: unknown): SavedNotification | undef
 export function readSavedNotifications(value: unknown): SavedNotification[] {
   return readList(value, readSavedNotification);
 }
+
+/** The stored records by item id; of two records with one id the first counts. */
+export function savedById(stored: readonly SavedNotification[]): Map<string, SavedNotification> {
+  const byId = new Map<string, SavedNotification>();
+  for (const entry of stored) if (!byId.has(entry.id)) byId.set(entry.id, entry);
+  return byId;
+}

@@ -5,6 +5,7 @@ import {
 import type { ThreadOutcome } from '../github/buildContext';
 import type { GithubThread } from '../github/githubTypes';
 import { skippedThreads } from '../github/skippedThreads';
+import { savedById } from '../savedNotifications';
 import { githubNotifications, read } from '../stores';
 import type { NotificationItem } from '../types';
 import {
@@ -15,7 +16,7 @@ import {
 } from './decisions';
 import { changedThreads, fetchThreadList, forgetThreadList } from './githubThreads';
 import { halfStates } from './halfState';
-import { buildThreads, savedById, type BuiltThread } from './threadBuilds';
+import { buildThreads, type BuiltThread } from './threadBuilds';
 import { applyStatusRules, isMuted, mergeBuilt } from './statusRules';
 import { failureMessage, isPrivateRepositoryRefusal } from './syncErrors';
 import {

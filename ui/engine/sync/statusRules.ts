@@ -1,3 +1,4 @@
+import { savedById } from '../savedNotifications';
 import type { NotificationItem, PersonFilter, RepoFilter, SavedNotification } from '../types';
 
 export interface MuteLists {
@@ -45,8 +46,9 @@ export function applyStatusRules(
   lists: MuteLists,
   markClosedAsDone: boolean,
 ): NotificationItem[] {
+  const savedRecords = savedById(stored);
   return built.map((item) => {
-    const saved = stored.find((entry) => entry.id === item.id);
+    const saved = savedRecords.get(item.id);
     if (closesAsDone(item, saved, markClosedAsDone)) return { ...item, status: 'done' };
     if (isMuted(item, lists)) return { ...item, status: saved?.status ?? 'read' };
     return item;

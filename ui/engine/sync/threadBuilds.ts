@@ -1,6 +1,5 @@
 import type { ThreadOutcome } from '../github/buildContext';
 import type { GithubThread } from '../github/githubTypes';
-import type { SavedNotification } from '../types';
 
 export interface BuiltThread {
   thread: GithubThread;
@@ -26,11 +25,4 @@ export function buildThreads(
   return Promise.all(
     threads.map(async (thread, index) => ({ thread, outcome: await outcomes[index]! })),
   );
-}
-
-/** The stored records by thread id; of two records with one id the first counts. */
-export function savedById(stored: readonly SavedNotification[]): Map<string, SavedNotification> {
-  const byId = new Map<string, SavedNotification>();
-  for (const entry of stored) if (!byId.has(entry.id)) byId.set(entry.id, entry);
-  return byId;
 }
