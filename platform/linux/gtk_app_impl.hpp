@@ -13,7 +13,6 @@
 #include "core/bridge_router.hpp"
 #include "core/deep_link_inbox.hpp"
 #include "core/documents.hpp"
-#include "core/page_background.hpp"
 #include "core/page_loading.hpp"
 #include "core/secret_keeper.hpp"
 #include "core/shell.hpp"
@@ -105,8 +104,6 @@ namespace gtk {
 std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& definition);
 // Starts the window's page if its schedule makes `moment` the one.
 void load_page_if_due(Window& window, PageMoment moment);
-// What the window shows where its page has not drawn yet.
-void paint_page_background(Window& window, PageColor color);
 // The main page's "theme" event gives every window its page's background, so that a page
 // loading later (the tray window's, at its first show) starts from its theme's colour.
 void follow_main_page_theme(App::Impl& app, const std::string& sender_label,

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/embedded_documents.hpp"
+#include "core/page_background.hpp"
 #include "gtk_app_impl.hpp"
 #include "gtk_cors_allowlist.hpp"
 
@@ -131,6 +132,23 @@ gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) 
   return FALSE;
 }
 
+void paint_page_background(Window& window, PageColor color) {
+  Window::Impl& state = window.impl();
+  const GdkRGBA rgba{color.red / 255.0, color.green / 255.0, color.blue / 255.0, 1.0};
+  webkit_web_view_set_background_color(state.view, &rgba);
+  // The toplevel shows through until the view has drawn once (a page loading at the window's
+  // first show), so it takes the colour as well.
+  if (!state.background_style) {
+    state.background_style.reset(gtk_css_provider_new());
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(state.window)),
+                                   GTK_STYLE_PROVIDER(state.background_style.get()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  const CharPtr css(g_strdup_printf("window { background-color: #%02x%02x%02x; }", color.red,
+                                    color.green, color.blue));
+  gtk_css_provider_load_from_data(state.background_style.get(), css.get(), -1, nullptr);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& definition) {
@@ -195,23 +213,6 @@ std::unique_ptr<Window> create_window(App::Impl& app, const WindowDefinition& de
   gtk_widget_show(GTK_WIDGET(state.view));
   load_page_if_due(*window, PageMoment::created);
   return window;
-}
-
-void paint_page_background(Window& window, PageColor color) {
-  Window::Impl& state = window.impl();
-  const GdkRGBA rgba{color.red / 255.0, color.green / 255.0, color.blue / 255.0, 1.0};
-  webkit_web_view_set_background_color(state.view, &rgba);
-  // The toplevel shows through until the view has drawn once (a page loading at the window's
-  // first show), so it takes the colour as well.
-  if (!state.background_style) {
-    state.background_style.reset(gtk_css_provider_new());
-    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(state.window)),
-                                   GTK_STYLE_PROVIDER(state.background_style.get()),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  }
-  const CharPtr css(g_strdup_printf("window { background-color: #%02x%02x%02x; }", color.red,
-                                    color.green, color.blue));
-  gtk_css_provider_load_from_data(state.background_style.get(), css.get(), -1, nullptr);
 }
 
 void follow_main_page_theme(App::Impl& app, const std::string& sender_label,
