@@ -1,44 +1,19 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, test } from 'node:test';
-import { ada, adaToken, openDashboard, webUrl, workflowThread } from './lib/dashboardPage.mjs';
-import { startSuiteServers } from './lib/suiteServers.mjs';
+import { describe, test } from 'node:test';
+import { boardSuite, openDashboard, workflowThread } from './lib/dashboardPage.mjs';
 
-const hook = { timeout: 60_000 };
 const timeout = 30_000;
 const threads = [workflowThread('101', 1), workflowThread('102', 2)];
 
 // A card action's stored list is written after the frame that shows it: a page left before
 // that frame must still keep the decision.
 describe('a card action followed at once by leaving the page', () => {
-  let github;
-  let ui;
-  let browser;
-  let context;
-  let page;
-  let servers;
-
-  before(async () => {
-    servers = await startSuiteServers({
-      github: { usersByToken: { [adaToken]: ada }, threads },
-      webUrl,
-    });
-    ({ github, ui, browser } = servers);
-  }, hook);
-
-  after(() => servers?.close(), hook);
-
-  beforeEach(async () => {
-    await context?.close();
-    context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
-    context.setDefaultTimeout(10_000);
-    page = await context.newPage();
-    github.requests.length = 0;
-  }, hook);
+  const suite = boardSuite({ threads });
 
   const entry = (title, id) =>
-    page.locator(`section[data-column="${title}"] [data-entry-id="${id}"]`);
+    suite.page.locator(`section[data-column="${title}"] [data-entry-id="${id}"]`);
   const storedStatus = (id) =>
-    page.evaluate((wanted) => {
+    suite.page.evaluate((wanted) => {
       const list = JSON.parse(localStorage.getItem('github-notifications') ?? '[]');
       return list.find((saved) => saved.id === wanted)?.status;
     }, id);
@@ -51,6 +26,7 @@ describe('a card action followed at once by leaving the page', () => {
       `"Mark as read" keeps its decision when the page is ${how} in the same script`,
       { timeout },
       async () => {
+        const { page, ui } = suite;
         await openDashboard(page, ui, { settings: { viewMode: 'Kanban' } });
         const card = entry('Unread', '101');
         await card.locator('[role="toolbar"]').hover();

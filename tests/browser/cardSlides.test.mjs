@@ -1,9 +1,7 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, test } from 'node:test';
-import { ada, adaToken, openDashboard, webUrl, workflowThread } from './lib/dashboardPage.mjs';
-import { startSuiteServers } from './lib/suiteServers.mjs';
+import { describe, test } from 'node:test';
+import { boardSuite, openDashboard, workflowThread } from './lib/dashboardPage.mjs';
 
-const hook = { timeout: 60_000 };
 const timeout = 60_000;
 // Newest first, all unread: one long column, drawn only near its view, of cards alike.
 const threads = Array.from({ length: 200 }, (_, index) =>
@@ -58,30 +56,10 @@ function markReadAndWatch({ selector, index }) {
 }
 
 describe('entries that change places in a column slide there when near the view', () => {
-  let ui;
-  let browser;
-  let context;
-  let page;
-  let servers;
-
-  before(async () => {
-    servers = await startSuiteServers({
-      github: { usersByToken: { [adaToken]: ada }, threads },
-      webUrl,
-    });
-    ({ ui, browser } = servers);
-  }, hook);
-
-  after(() => servers?.close(), hook);
-
-  beforeEach(async () => {
-    await context?.close();
-    context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
-    context.setDefaultTimeout(20_000);
-    page = await context.newPage();
-  }, hook);
+  const suite = boardSuite({ threads, defaultTimeout: 20_000 });
 
   async function open(viewMode) {
+    const { page, ui } = suite;
     await openDashboard(page, ui, { settings: { viewMode, notificationNumber: 50 } });
     await page.locator(unreadEntries).first().waitFor();
   }
@@ -94,6 +72,7 @@ describe('entries that change places in a column slide there when near the view'
 
   for (const { name, viewMode, scroll } of cases) {
     test(`a card marked read: ${name}`, { timeout }, async () => {
+      const { page } = suite;
       await open(viewMode);
       if (scroll > 0) {
         await page.evaluate(

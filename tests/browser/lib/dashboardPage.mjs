@@ -1,6 +1,8 @@
 // Opening the dashboard against the fake GitHub: thread records, signing a page in with
 // stored settings, and finding columns, entries and cards.
 import assert from 'node:assert/strict';
+import { after, before, beforeEach } from 'node:test';
+import { startSuiteServers } from './suiteServers.mjs';
 
 export const ada = { login: 'ada', name: 'Ada Lovelace', avatar_url: '' };
 export const adaToken = 'e2e-token';
@@ -22,6 +24,35 @@ export function workflowThread(id, minutesAgo, repo = { id: 1, name: 'engine' })
       owner: { login: 'ada', avatar_url: '', type: 'User' },
     },
   };
+}
+
+/**
+ * For the `describe` block it is called in: the UI server, Chromium and a fake GitHub that
+ * knows Ada and lists `threads`, and a new context and page before each test. Gives the
+ * object whose `ui`, `github`, `browser`, `context` and `page` the tests use.
+ */
+export function boardSuite({ threads, defaultTimeout = 10_000 }) {
+  const hook = { timeout: 60_000 };
+  const suite = {};
+  before(async () => {
+    suite.servers = await startSuiteServers({
+      github: { usersByToken: { [adaToken]: ada }, threads },
+      webUrl,
+    });
+    Object.assign(suite, {
+      ui: suite.servers.ui,
+      github: suite.servers.github,
+      browser: suite.servers.browser,
+    });
+  }, hook);
+  after(() => suite.servers?.close(), hook);
+  beforeEach(async () => {
+    await suite.context?.close();
+    suite.context = await suite.browser.newContext({ viewport: { width: 1200, height: 800 } });
+    suite.context.setDefaultTimeout(defaultTimeout);
+    suite.page = await suite.context.newPage();
+  }, hook);
+  return suite;
 }
 
 /**
