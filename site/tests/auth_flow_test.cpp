@@ -247,12 +247,14 @@ TEST_F(SiteAgainstSimTest, AccessLogHasPathsButNoCodeStateTokenOrCookie) {
   const std::string refresh_token = query_of(done.location).find("gitlab_refresh_token")->second;
   site_get("/auth/gitlab/refresh?refresh_token=" + refresh_token);
   const httplib::Params callback = query_of(started.callback);
-  // A request is logged once its answer has gone out.
+  // A request is logged once its answer has gone out, and each request here comes on its own
+  // connection, so the lines may be written in either order.
   EXPECT_TRUE(wait_until([this] {
-    return log().find("GET /auth/gitlab/refresh 200") != std::string::npos;
+    const std::string log = this->log();
+    return log.find("GET /auth/gitlab/callback 302") != std::string::npos &&
+           log.find("GET /auth/gitlab/refresh 200") != std::string::npos;
   })) << log();
   const std::string log = this->log();
-  EXPECT_NE(log.find("GET /auth/gitlab/callback 302"), std::string::npos) << log;
   for (const std::string& secret :
        {callback.find("code")->second, callback.find("state")->second, refresh_token,
         started.cookie.substr(started.cookie.find('=') + 1), std::string("from_app")}) {
