@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { recordEvents, recordedEvents } from './lib/page.mjs';
+import { waitForExit } from './lib/processes.mjs';
 import { storeAndOpenDashboard, waitForFirstSync } from './lib/signed_in_app.mjs';
 import { waitFor } from './lib/timing.mjs';
 import {
@@ -149,6 +150,33 @@ describe("actions in the tray window are the main window's", () => {
       await waitForFirstSync(app);
       const back = await world.waitForTrayInStep();
       assert.equal(back.find((card) => card.id === target.id)?.status, 'read');
+    },
+  );
+
+  test(
+    'a decision taken while the main window is hidden survives "Quit" right after it',
+    { timeout: 90_000 },
+    async () => {
+      await world.hideApplication();
+      assert.equal(await visibility(world.app, 'main'), 'hidden');
+      const target = (await trayCards(world.app)).find((card) => card.status === 'unread');
+      assert.ok(target, 'an unread item');
+
+      await pressCardButton(world.app, target.id, 'Pin');
+      await waitFor(async () => (await boardColumns(world.app)).Pinned?.includes(target.id), {
+        what: 'the main window to pin the item',
+      });
+      // The exported menu's "Quit": one call, and the app ends at once.
+      const pid = await world.app.pid();
+      await world.icon().menuEvent(5);
+      await waitForExit(pid, 10_000);
+      world.app.ended = true;
+      await world.app.release();
+
+      await world.launch(world.app.profile);
+      await waitFor(async () => (await boardColumns(world.app)).Pinned?.includes(target.id), {
+        what: 'the item pinned after the restart',
+      });
     },
   );
 });

@@ -5,12 +5,14 @@ export const latestAfterAction = 100;
 
 /**
  * Runs `task` once, in a task of its own after the next frame has been painted, or after
- * `latest` ms when no frame comes first. Where nothing is painted at all (no animation
- * frames), it runs once the current script is done.
+ * `latest` ms when no frame comes first. Where nothing is painted (no animation frames, or a
+ * page out of sight), it runs once the current script is done: a hidden window has no frame
+ * to wait for, and the app may end at any moment then ("Quit" in the tray menu).
  */
 export function afterNextPaint(task: () => void, latest: number = latestAfterAction): void {
   const requestFrame = globalThis.requestAnimationFrame as typeof requestAnimationFrame | undefined;
-  if (!requestFrame) {
+  const document = globalThis.document as Document | undefined;
+  if (!requestFrame || document?.visibilityState === 'hidden') {
     queueMicrotask(task);
     return;
   }

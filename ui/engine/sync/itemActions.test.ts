@@ -75,7 +75,7 @@ describe('item actions', () => {
       expect(read(githubNotifications)[0]?.status).toBe('read');
     });
 
-    it('sends the read when no frame comes (a hidden window) after a short wait', async () => {
+    it('sends the read after a short wait when no frame comes', async () => {
       githubNotifications.set([item({ id: '7' })]);
       applyItemAction('7', 'github', 'read');
       vi.advanceTimersByTime(latestAfterAction - 1);

@@ -123,6 +123,19 @@ describe('item persistence after the frame', () => {
     expect([statusOnDisk('7'), statusOnDisk('8')]).toEqual(['done', 'pinned']);
   });
 
+  it('stores a change made while the page is out of sight once the action is done', async () => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    try {
+      applyItemAction('7', 'github', 'done');
+      applyItemAction('8', 'github', 'pinned');
+      expect(statusOnDisk('7')).toBe('read');
+      await Promise.resolve();
+      expect([statusOnDisk('7'), statusOnDisk('8')]).toEqual(['done', 'pinned']);
+    } finally {
+      Reflect.deleteProperty(document, 'visibilityState');
+    }
+  });
+
   const hideVisibility = () => {
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
