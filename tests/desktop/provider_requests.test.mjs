@@ -9,6 +9,7 @@ import {
   storeAndOpenDashboard,
   waitForFirstSync,
 } from './lib/signed_in_app.mjs';
+import { waitFor } from './lib/timing.mjs';
 
 const hook = { timeout: 90_000 };
 const timeout = 60_000;
@@ -71,15 +72,13 @@ describe('provider requests from the desktop app', () => {
       );
       assert.ok(from.includes('github') && from.includes('gitlab'), `items from ${from}`);
 
-      const requests = sim.requestLog().filter((line) => !line.includes(' /_sim/'));
-      assert.ok(
-        requests.some((line) => /^GET \/notifications\b/.test(line)),
-        'GitHub was asked',
-      );
-      assert.ok(
-        requests.some((line) => /^GET \/api\/v4\/projects\//.test(line)),
-        'GitLab was asked',
-      );
+      // The simulator logs a request after its answer has gone out, and the log comes
+      // through a pipe: the last lines of the sync may still be on their way.
+      const providerRequests = () => sim.requestLog().filter((line) => !line.includes(' /_sim/'));
+      const asked = (pattern) => providerRequests().some((line) => pattern.test(line));
+      await waitFor(() => asked(/^GET \/notifications\b/), { what: 'GitHub to be asked' });
+      await waitFor(() => asked(/^GET \/api\/v4\/projects\//), { what: 'GitLab to be asked' });
+      const requests = providerRequests();
       assert.deepEqual(
         requests.filter((line) => line.startsWith('OPTIONS ')),
         [],
@@ -104,7 +103,16 @@ describe('provider requests from the desktop app', () => {
         readDemoAccount().gitlabAccessToken,
       );
       assert.equal(status, 200);
-      assert.deepEqual(sim.requestLog().slice(before), ['GET /api/v4/user 200']);
+      // The main window's sync may ask the simulator meanwhile: only a preflight is wrong.
+      const since = () => sim.requestLog().slice(before);
+      await waitFor(() => since().includes('GET /api/v4/user 200'), {
+        what: 'the request in the access log',
+      });
+      assert.deepEqual(
+        since().filter((line) => line.startsWith('OPTIONS ')),
+        [],
+        since().join('\n'),
+      );
     },
   );
 });
