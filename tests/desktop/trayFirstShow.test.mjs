@@ -1,5 +1,4 @@
 import assert from 'node:assert/strict';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
 import { startScreenFrames } from './lib/screen_frames.mjs';
 import { startTrayView, traySettings, waitForVisibility } from './lib/tray_view.mjs';
@@ -34,8 +33,8 @@ describe("the tray window's first show in the dark theme", () => {
       await world.icon().activate(960, 0);
       await waitForVisibility(app, 'tray', 'visible');
       const cards = await world.waitForTrayInStep();
-      await sleep(300);
-      const frames = await screen.stop(await app.windowRect('tray'));
+      // Cards in the page are not yet cards on the screen: grab until the list shows there.
+      const frames = await screen.stop(await app.windowRect('tray'), { untilColours: 51 });
 
       assert.ok(cards.length > 5, `the demo's items in the tray (${cards.length})`);
       const wrong = frames.filter((frame) => !darkBackgrounds.includes(frame.common[0][0]));

@@ -1,6 +1,7 @@
 // What the X screen showed, frame by frame, while a test acted: `start()` grabs the whole
 // screen every `intervalMs` until `stop(rect)`, which answers each frame's time and its most
-// common colours inside `rect` ({ x, y, width, height }).
+// common colours inside `rect` ({ x, y, width, height }). With `untilColours`, `stop` first
+// goes on grabbing until a frame shows that many colours in `rect` (at most `timeoutMs`).
 import { spawn } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -29,8 +30,9 @@ export async function startScreenFrames({ intervalMs = 50 } = {}) {
     exited.then(() => reject(new Error('screen_frames.py ended before it started')), reject);
   });
   return {
-    async stop({ x, y, width, height }) {
-      child.stdin.end(`${x} ${y} ${width} ${height}\n`);
+    async stop({ x, y, width, height }, { untilColours, timeoutMs = 10_000 } = {}) {
+      const until = untilColours ? ` ${untilColours} ${Math.ceil(timeoutMs / 1000)}` : '';
+      child.stdin.end(`${x} ${y} ${width} ${height}${until}\n`);
       await exited;
       return JSON.parse(output.slice('ready\n'.length));
     },

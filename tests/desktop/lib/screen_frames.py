@@ -1,5 +1,7 @@
 # Grabs the X screen every INTERVAL seconds until a line "x y width height" arrives on stdin,
 # then prints, as JSON, each frame's time and the most common colours in that rectangle.
+# With "x y width height colours seconds" it goes on grabbing until a frame shows at least that
+# many colours in the rectangle, or for at most that many seconds more.
 # Needs python3-gi and gir1.2-gtk-3.0.
 import json
 import sys
@@ -24,17 +26,14 @@ def read_area():
     stop.set()
 
 
-threading.Thread(target=read_area, daemon=True).start()
-start = time.monotonic()
-print('ready', flush=True)
-while not stop.is_set():
+def grab():
     moment = time.monotonic()
     frames.append((moment - start, Gdk.pixbuf_get_from_window(root, 0, 0, width, height)))
-    stop.wait(max(0.0, interval - (time.monotonic() - moment)))
+    return moment
 
-x, y, w, h = area
-result = []
-for at, frame in frames:
+
+def summary(at, frame):
+    x, y, w, h = area[:4]
     pixels = frame.get_pixels()
     stride, channels = frame.get_rowstride(), frame.get_n_channels()
     counts = {}
@@ -45,6 +44,21 @@ for at, frame in frames:
             counts[colour] = counts.get(colour, 0) + 1
     total = sum(counts.values())
     common = sorted(counts.items(), key=lambda entry: -entry[1])[:3]
-    result.append({'ms': round(at * 1000), 'colours': len(counts),
-                   'common': [[colour, round(count / total, 3)] for colour, count in common]})
-print(json.dumps(result), flush=True)
+    return {'ms': round(at * 1000), 'colours': len(counts),
+            'common': [[colour, round(count / total, 3)] for colour, count in common]}
+
+
+threading.Thread(target=read_area, daemon=True).start()
+start = time.monotonic()
+print('ready', flush=True)
+while not stop.is_set():
+    moment = grab()
+    stop.wait(max(0.0, interval - (time.monotonic() - moment)))
+
+if len(area) == 6:
+    wanted, deadline = area[4], time.monotonic() + area[5]
+    while (not frames or summary(*frames[-1])['colours'] < wanted) and time.monotonic() < deadline:
+        time.sleep(interval)
+        grab()
+
+print(json.dumps([summary(at, frame) for at, frame in frames]), flush=True)
