@@ -54,6 +54,37 @@ TEST_F(GithubHttp, UserCarriesWhatTheSessionReads) {
   EXPECT_TRUE(avatar->body.starts_with("\x89PNG"));
 }
 
+// The width in a PNG's header.
+std::uint32_t png_side(const std::string& png) {
+  std::uint32_t side = 0;
+  for (std::size_t i = 16; i < 20 && i < png.size(); ++i) {
+    side = (side << 8) | static_cast<unsigned char>(png[i]);
+  }
+  return side;
+}
+
+TEST_F(GithubHttp, AvatarsComeAtFullSizeUnlessAskedSmaller) {
+  const std::string avatar = path_of(json_of(github_get("/user"))["avatar_url"]);
+  const std::string bare = avatar.substr(0, avatar.find('?'));
+  struct Case {
+    std::string path;
+    std::uint32_t side;
+  };
+  for (const Case& c :
+       std::vector<Case>{{avatar, 460},
+                         {bare + "?s=64", 64},
+                         {bare + "?v=4&size=40", 40},
+                         {bare + "?s=9999", 460},
+                         {bare + "?s=0", 460},
+                         {bare + "?s=4x", 460},
+                         {"/uploads/-/system/user/avatar/7/avatar.png?width=40", 96}}) {
+    const auto answer = send("GET", c.path);
+    ASSERT_TRUE(answer) << c.path;
+    EXPECT_EQ(answer->status, 200) << c.path;
+    EXPECT_EQ(png_side(answer->body), c.side) << c.path;
+  }
+}
+
 TEST_F(GithubHttp, CredentialsAreChecked) {
   struct Case {
     const char* method;

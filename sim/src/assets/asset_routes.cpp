@@ -1,7 +1,9 @@
 #include "assets/asset_routes.hpp"
 #include "core/markup_escape.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "assets/avatar_png.hpp"
 #include "http/responses.hpp"
@@ -11,7 +13,23 @@
 namespace notewell::sim::assets {
 namespace {
 
-SimResponse avatar(RequestContext& context) {
+// GitHub sends an avatar at its full size, 460 pixels a side, unless "s" (or "size") asks for
+// fewer; GitLab's uploaded avatars here are 96 pixels a side.
+constexpr int github_avatar_side = 460;
+constexpr int gitlab_avatar_side = 96;
+
+int github_avatar_side_asked(const QueryParams& query) {
+  const std::optional<std::string> asked = query.has("s") ? query.get("s") : query.get("size");
+  int side = 0;
+  if (!asked) return github_avatar_side;
+  const auto [end, error] = std::from_chars(asked->data(), asked->data() + asked->size(), side);
+  if (error != std::errc() || end != asked->data() + asked->size() || side < 1) {
+    return github_avatar_side;
+  }
+  return std::min(side, github_avatar_side);
+}
+
+SimResponse avatar(RequestContext& context, int side) {
   std::uint64_t id = 0;
   const std::string& text = context.params.get("id");
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
@@ -19,11 +37,17 @@ SimResponse avatar(RequestContext& context) {
     return text_response(404, "Not Found\n");
   }
   SimResponse response;
-  response.body = avatar_png(id);
+  response.body = avatar_png(id, side);
   response.set_header("Content-Type", "image/png");
   response.set_header("Cache-Control", "max-age=86400");
   return response;
 }
+
+SimResponse github_avatar(RequestContext& context) {
+  return avatar(context, github_avatar_side_asked(context.request.query));
+}
+
+SimResponse gitlab_avatar(RequestContext& context) { return avatar(context, gitlab_avatar_side); }
 
 SimResponse github_page(RequestContext& context) {
   const std::string path = "/" + context.params.get("path");
@@ -76,10 +100,10 @@ SimResponse index_page(RequestContext& context) {
 
 void add_asset_routes(Router& router) {
   router.add({"GET", "/", Service::assets, AuthRule::none, index_page});
-  router.add({"GET", "/avatars/u/{id}", Service::assets, AuthRule::none, avatar});
-  router.add({"GET", "/avatars/in/{id}", Service::assets, AuthRule::none, avatar});
+  router.add({"GET", "/avatars/u/{id}", Service::assets, AuthRule::none, github_avatar});
+  router.add({"GET", "/avatars/in/{id}", Service::assets, AuthRule::none, github_avatar});
   router.add({"GET", "/uploads/-/system/user/avatar/{id}/avatar.png", Service::assets,
-              AuthRule::none, avatar});
+              AuthRule::none, gitlab_avatar});
   router.add({"GET", "/web/github/{*path}", Service::assets, AuthRule::none, github_page});
   router.add({"GET", "/{*path}", Service::assets, AuthRule::none, gitlab_page, gitlab_page_exists});
 }

@@ -11,9 +11,6 @@ namespace notewell::sim {
 namespace {
 
 constexpr int cells_across = 5;
-constexpr int cell_size = 16;
-constexpr int margin = 8;
-constexpr int image_side = cells_across * cell_size + 2 * margin;
 
 void put_u32(std::string& out, std::uint32_t value) {
   out.push_back(static_cast<char>((value >> 24) & 0xff));
@@ -34,7 +31,10 @@ void put_chunk(std::string& out, const char* type, const std::string& data) {
 
 }  // namespace
 
-std::string avatar_png(std::uint64_t key) {
+std::string avatar_png(std::uint64_t key, int side) {
+  // A twelfth of the side is margin; the rest is the grid.
+  const int margin = side / 12;
+  const int grid = side - 2 * margin;
   Prng rng(key * 0x9e3779b97f4a7c15ULL + 17);
   const std::array<std::uint8_t, 3> background = {240, 240, 240};
   const std::array<std::uint8_t, 3> colour = {static_cast<std::uint8_t>(rng.between(40, 200)),
@@ -49,12 +49,12 @@ std::string avatar_png(std::uint64_t key) {
 
   // Each scanline starts with filter type 0 (none), then RGB triples.
   std::vector<Bytef> raw;
-  raw.reserve(static_cast<std::size_t>(image_side * (image_side * 3 + 1)));
-  for (int y = 0; y < image_side; ++y) {
+  raw.reserve(static_cast<std::size_t>(side) * static_cast<std::size_t>(side * 3 + 1));
+  for (int y = 0; y < side; ++y) {
     raw.push_back(0);
-    for (int x = 0; x < image_side; ++x) {
-      const int cx = (x - margin) / cell_size;
-      const int cy = (y - margin) / cell_size;
+    for (int x = 0; x < side; ++x) {
+      const int cx = (x - margin) * cells_across / grid;
+      const int cy = (y - margin) * cells_across / grid;
       const bool inside = x >= margin && y >= margin && cx < cells_across && cy < cells_across;
       const auto& pixel = inside && cells[cy][cx] ? colour : background;
       raw.insert(raw.end(), pixel.begin(), pixel.end());
@@ -69,8 +69,8 @@ std::string avatar_png(std::uint64_t key) {
 
   std::string png("\x89PNG\r\n\x1a\n", 8);
   std::string header;
-  put_u32(header, image_side);
-  put_u32(header, image_side);
+  put_u32(header, static_cast<std::uint32_t>(side));
+  put_u32(header, static_cast<std::uint32_t>(side));
   header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB, no interlace
   put_chunk(png, "IHDR", header);
   put_chunk(png, "IDAT",
