@@ -258,8 +258,15 @@ describe('the dashboard sidebar', () => {
       ['Pull requests', 'Issues', 'Commits'],
     );
     assert.equal((await storedSettings()).providerView, 'gitlab');
-    // The line slides under the chosen tab, 1rem in from each of its ends.
-    await page.waitForTimeout(300);
+    // The line slides under the chosen tab, 1rem in from each of its ends. It is placed after
+    // a layout and slides for a while: wait until it has left the old tab and come to rest.
+    await page.waitForFunction(
+      ([element, fromX]) =>
+        Math.abs(element.getBoundingClientRect().x - fromX) > 1 &&
+        element.getAnimations().length === 0,
+      [await line.elementHandle(), bothLine.x],
+      { polling: 'raf' },
+    );
     const tab = await page.locator('#gitlab-tab').boundingBox();
     const gitlabLine = await line.boundingBox();
     assert.ok(gitlabLine.x < bothLine.x);
