@@ -85,22 +85,28 @@ describe('entries that change places in a column slide there when near the view'
           { selector: unreadEntries, by: scroll },
         );
       }
-      // The first card wholly on screen, its actions opened by the pointer.
-      await page.waitForTimeout(300);
-      const index = await page.evaluate(
-        (selector) =>
-          [...document.querySelectorAll(selector)].findIndex(
-            (entry) => entry.getBoundingClientRect().top > 150,
-          ),
-        unreadEntries,
-      );
-      const target = page.locator(unreadEntries).nth(index);
+      // The first card wholly on screen, its actions opened by the pointer. The list draws
+      // the cards of a new place after the scroll, in a later frame: wait for them.
+      const index = await (
+        await page.waitForFunction(
+          (selector) => {
+            const found = [...document.querySelectorAll(selector)].findIndex((entry) => {
+              const box = entry.getBoundingClientRect();
+              return box.top > 150 && box.bottom < innerHeight;
+            });
+            return found >= 0 && { found };
+          },
+          unreadEntries,
+          { polling: 'raf' },
+        )
+      ).jsonValue();
+      const target = page.locator(unreadEntries).nth(index.found);
       await target.locator('[role="toolbar"]').hover();
       await target.locator('button[aria-label="Mark as read"]').waitFor();
 
       const { view, seen } = await page.evaluate(markReadAndWatch, {
         selector: unreadEntries,
-        index,
+        index: index.found,
       });
 
       // The leaving card flies from exactly where it was, out of the flow.
