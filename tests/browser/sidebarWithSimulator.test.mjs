@@ -132,12 +132,24 @@ describe('the sidebar against the simulator', () => {
       // Every kind of activity happens within seven ticks; the next periodic sync fetches it.
       await suite.sim.tick(7);
       await page.clock.runFor(62_000);
-      await page.waitForFunction((known) => {
-        const items = JSON.parse(localStorage.getItem('github-notifications') ?? '[]');
-        return items.some((item) => known[item.id] !== item.time);
-      }, Object.fromEntries([...before].map(([id, item]) => [id, item.time])));
-      // Let the sync finish writing every item.
-      await page.clock.runFor(5_000);
+      await page.waitForFunction(
+        (known) => {
+          const items = JSON.parse(localStorage.getItem('github-notifications') ?? '[]');
+          return items.some((item) => known[item.id] !== item.time);
+        },
+        Object.fromEntries([...before].map(([id, item]) => [id, item.time])),
+      );
+      // The sync's requests take real time while the page's clock stands still: move the clock
+      // on in small steps until the sync has ended, then for the write after its last frame.
+      const syncEnd = Date.now() + 20_000;
+      while (
+        (await page.locator('header.header [role="status"]').getAttribute('data-sync')) ===
+        'syncing'
+      ) {
+        assert.ok(Date.now() < syncEnd, 'the periodic sync ends');
+        await page.clock.runFor(100);
+      }
+      await page.clock.runFor(1_000);
       const arrived = (await storedItems()).filter(isNew);
       const theirs = arrived.filter((item) => item.author?.login === muted);
       const others = arrived.filter((item) => item.author && item.author.login !== muted);
