@@ -1,5 +1,6 @@
 #include "core/config.hpp"
 #include "core/document_policy.hpp"
+#include "core/served_html.hpp"
 #include "gtk_app_impl.hpp"
 
 namespace notewell::gtk {
@@ -50,12 +51,15 @@ void on_document_request(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   const std::string_view type = content_type_for(document->path);
-  std::string policy;
-  if (type.starts_with("text/html")) {
-    policy = documents::content_security_policy(app.options().service_urls,
-                                                documents::inline_script_hashes(body.value()));
+  if (!type.starts_with("text/html")) {
+    finish(request, 200, std::move(body).value(), type);
+    return;
   }
-  finish(request, 200, std::move(body).value(), type, policy);
+  std::string page = documents::served_html(
+      body.value(), config::render_config_script(app.options().service_urls));
+  const std::string policy = documents::content_security_policy(
+      app.options().service_urls, documents::inline_script_hashes(page));
+  finish(request, 200, std::move(page), type, policy);
 }
 
 }  // namespace
