@@ -3,9 +3,32 @@ import { sveltekit } from '@sveltejs/kit/vite';
 import { svelteTesting } from '@testing-library/svelte/vite';
 import { defineConfig } from 'vitest/config';
 
-export default defineConfig({
+// Loaded only when a page needs them (the logo animation's player, the overlay scrollbars, the
+// widget gallery): they stay files of their own.
+const loadedOnDemand = [
+  '/node_modules/lottie-web/',
+  '/node_modules/overlayscrollbars/',
+  '/gallery/',
+];
+
+export default defineConfig(({ isSsrBuild }) => ({
   plugins: [sveltekit(), svelteTesting()],
-  build: { reportCompressedSize: false },
+  build: {
+    reportCompressedSize: false,
+    // Every other module of the pages goes into one script (and one style sheet): a page starts
+    // from one file instead of some forty modules whose imports are found level by level, each
+    // level a round trip to the desktop shell's document handler (or the network) before the
+    // next is asked for. The pages share most of their code, so little is loaded that the page
+    // does not use.
+    rollupOptions: isSsrBuild
+      ? {}
+      : {
+          output: {
+            manualChunks: (id: string) =>
+              loadedOnDemand.some((part) => id.includes(part)) ? undefined : 'app',
+          },
+        },
+  },
   // The product's version is set once, in the VERSION file beside the UI folder.
   define: {
     __NOTEWELL_VERSION__: JSON.stringify(
@@ -23,4 +46,4 @@ export default defineConfig({
     testTimeout: 5000,
     hookTimeout: 5000,
   },
-});
+}));
