@@ -12,11 +12,18 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string delayed_path = "/notifications";
+// The longest delay there is: a test must be done long before a parked request is let go, and
+// a loaded machine with sanitizers takes tens of seconds to park dozens of them.
+constexpr std::chrono::seconds parked_for{60};
+// What an answer that must not wait for the parked ones may take on such a machine.
+constexpr std::chrono::seconds answer_within{20};
 
 class ParkedRequests : public SimServerTest {
  protected:
   void configure(SimConfig& config) override {
-    config.faults = parse_fault_plan("delay=30000:1@" + delayed_path).value();
+    config.faults = parse_fault_plan("delay=" + std::to_string(parked_for.count() * 1000) + ":1@" +
+                                     delayed_path)
+                        .value();
   }
   std::uint64_t requests_seen() {
     return simulator_->with_state([](SimState& state) { return state.stats.total(); });
@@ -35,7 +42,7 @@ class ParkedClients {
     for (std::size_t i = 0; i < count; ++i) {
       threads_.emplace_back([this, path, port = server.port()] {
         httplib::Client client("127.0.0.1", port);
-        client.set_read_timeout(40, 0);
+        client.set_read_timeout(parked_for + answer_within);
         client.Get(path, {{"Authorization", "Bearer " + std::string(demo::kGithubToken)}});
         ++answered_;
       });
@@ -57,10 +64,10 @@ TEST_F(ParkedRequests, ControlAndUndelayedRequestsAnswerWhileManyAreParked) {
   // More than the library's own pool would ever have had workers.
   const std::size_t count = std::max(64u, std::thread::hardware_concurrency() + 1);
   ParkedClients parked(*server_, count, delayed_path);
-  EXPECT_TRUE(wait_until([&] { return requests_seen() == count; }))
+  EXPECT_TRUE(wait_until([&] { return requests_seen() == count; }, parked_for / 2))
       << "only " << requests_seen() << " of " << count << " delayed requests reached a worker";
 
-  client_->set_read_timeout(5, 0);
+  client_->set_read_timeout(answer_within);
   const auto health = send("GET", "/_sim/health");
   ASSERT_TRUE(health);
   EXPECT_EQ(health->status, 200);
@@ -75,7 +82,7 @@ TEST_F(ParkedRequests, ClientThatLeavesFreesItsWorker) {
   ASSERT_TRUE(connection.send_text(delayed_request()));
   ASSERT_TRUE(wait_until([&] { return server_->parked_requests() == 1; }));
   connection.close();
-  EXPECT_TRUE(wait_until([&] { return server_->parked_requests() == 0; }, 5s));
+  EXPECT_TRUE(wait_until([&] { return server_->parked_requests() == 0; }, answer_within));
 }
 
 class FullParking : public ParkedRequests {
@@ -86,8 +93,8 @@ class FullParking : public ParkedRequests {
 // The workers parked requests may not take stay free even when more delayed requests come.
 TEST_F(FullParking, DelayedRequestsBeyondTheLimitAreAnsweredAtOnce) {
   ParkedClients parked(*server_, 2, delayed_path);
-  ASSERT_TRUE(wait_until([&] { return server_->parked_requests() == 2; }));
-  client_->set_read_timeout(5, 0);
+  ASSERT_TRUE(wait_until([&] { return server_->parked_requests() == 2; }, answer_within));
+  client_->set_read_timeout(answer_within);
   for (const std::string& path : {delayed_path, std::string("/_sim/health"), delayed_path}) {
     const auto result = github_get(path);
     ASSERT_TRUE(result) << path;
