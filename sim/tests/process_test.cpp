@@ -75,7 +75,9 @@ TEST(SimProcess, ReadyLineThenServesThenStopsOnSigterm) {
       const auto stats = client.Get("/_sim/stats");
       return stats ? nlohmann::json::parse(stats->body, nullptr, false).value("total", 0) : 0;
     };
-    for (int i = 0; i < 200 && requests_seen() < 2; ++i) {
+    // Well before the delay lets them go, however loaded the machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (requests_seen() < 2 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(requests_seen(), 2);
