@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { listWindow, offsetOf, placesOf, type ListGeometry } from './listWindow';
+import { keptWindow, listWindow, offsetOf, placesOf, type ListGeometry } from './listWindow';
 
 // Ten entries of 100 px with 10 px between them: entry i spans [110 i, 110 i + 100).
 const ids = Array.from({ length: 10 }, (_, index) => `e${index}`);
@@ -66,6 +66,55 @@ describe('listWindow', () => {
         ['e3', offsetOf(some, 3)],
         ['e7', offsetOf(some, 7)],
       ]),
+    );
+  });
+});
+
+describe('keptWindow', () => {
+  const named = (prefix: string, count: number) =>
+    Array.from({ length: count }, (_, index) => `${prefix}${index}`);
+  // e0–e5 were drawn (100 px each, measured); the view shows the first two and a half
+  // entries, and listWindow with this overscan would draw six.
+  const drawnBefore = named('e', 6);
+  const view = { top: 0, bottom: 250 };
+  const after = (list: string[]) => ({
+    ...geometry(named('e', 10).map((id) => [id, 100])),
+    ids: list,
+  });
+
+  it.each([
+    [
+      'the first entry left: the entry coming into reach out of sight waits',
+      named('e', 10).slice(1),
+      drawnBefore,
+      { start: 0, end: 5, before: 0, after: 430 },
+    ],
+    [
+      'an entry came first: the last drawn entry, pushed out of reach, stays',
+      ['new', ...named('e', 10)],
+      drawnBefore,
+      { start: 0, end: 7, before: 0, after: 430 },
+    ],
+    [
+      'the drawn entries went far down the list: only the view is drawn',
+      [...named('f', 10), ...named('e', 6)],
+      drawnBefore,
+      { start: 0, end: 3, before: 0, after: 13 * 110 - 10 },
+    ],
+    [
+      'everything was drawn: no more than the slack past the reach',
+      named('e', 20),
+      named('e', 20),
+      { start: 0, end: 10, before: 0, after: 10 * 110 - 10 },
+    ],
+  ])('%s', (_, list, drawn, expected) => {
+    expect(keptWindow(after(list), view, 300, drawn, 4)).toEqual(expected);
+  });
+
+  it('is the full window when nothing drawn is kept out of reach', () => {
+    const list = named('e', 10);
+    expect(keptWindow(after(list), view, 300, drawnBefore, 4)).toEqual(
+      listWindow(after(list), view, 300),
     );
   });
 });

@@ -76,14 +76,50 @@ export function listWindow(geometry: ListGeometry, view: View, overscan: number)
     before = offsetOf(geometry, start).top;
   }
   end = Math.max(end, Math.min(start + 1, ids.length));
+  return spacedWindow(geometry, start, end, before);
+}
+
+/** The entries from `start` to `end` with the spacers for the rest; `top`: where `start` sits. */
+function spacedWindow(geometry: ListGeometry, start: number, end: number, top: number): ListWindow {
+  const { ids, gap } = geometry;
+  const height = entryHeight(geometry);
   let after = 0;
   for (let index = end; index < ids.length; index += 1) after += height(ids[index]) + gap;
   return {
     start,
     end,
-    before: start > 0 ? before - gap : 0,
+    before: start > 0 ? top - gap : 0,
     after: end < ids.length ? after - gap : 0,
   };
+}
+
+/**
+ * The drawn part right after the entries changed: the entries in view, and next to them those
+ * that were drawn before (`drawnBefore`), up to `slack` entries past the part `listWindow`
+ * draws. Entries that part adds or drops out of sight are left to the next `listWindow`, so
+ * that the change itself creates and removes as few entries as it can.
+ */
+export function keptWindow(
+  geometry: ListGeometry,
+  view: View,
+  overscan: number,
+  drawnBefore: readonly string[],
+  slack: number,
+): ListWindow {
+  const { ids } = geometry;
+  const drawn = new Set(drawnBefore);
+  const full = listWindow(geometry, view, overscan);
+  const lowest = Math.max(0, full.start - slack);
+  const highest = Math.min(ids.length, full.end + slack);
+  const wasDrawn = (index: number) => {
+    const id = ids[index];
+    return id !== undefined && drawn.has(id);
+  };
+  let { start, end } = listWindow(geometry, view, 0);
+  while (start > lowest && wasDrawn(start - 1)) start -= 1;
+  while (end < highest && wasDrawn(end)) end += 1;
+  if (start === full.start && end === full.end) return full;
+  return spacedWindow(geometry, start, end, offsetOf(geometry, start).top);
 }
 
 /** Where an entry sits, from the top of the first entry. */

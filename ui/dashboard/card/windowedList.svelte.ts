@@ -1,7 +1,9 @@
 // Draws only the entries of a long list that are near the visible part of its scroller:
 // the list's own box when it scrolls by itself, else the nearest scrolling ancestor.
 import { untrack } from 'svelte';
+import { afterNextPaint } from '$engine/sync/afterPaint';
 import {
+  keptWindow,
   listWindow,
   offsetOf,
   placesOf,
@@ -19,6 +21,8 @@ const OVERSCAN_PX = 1200;
 /** Drawn before the list's place is known. */
 const FIRST_ENTRIES = 20;
 const FALLBACK_HEIGHT_PX = 120;
+/** After a change of entries, drawn ones kept this many entries past the drawn part. */
+const KEPT_SLACK = 4;
 
 function scrollingAncestor(element: HTMLElement): HTMLElement {
   for (let at = element.parentElement; at; at = at.parentElement) {
@@ -55,6 +59,10 @@ export class WindowedList {
   #observer: ResizeObserver | undefined;
   /** The view as last read, while the layout was up to date. */
   #lastView: View | undefined;
+  /** Ids of the entries drawn, as last worked out. */
+  #drawnIds: readonly string[] = [];
+  /** The drawn part waits for the next painted frame to follow the view again. */
+  #settling = false;
 
   constructor(ids: () => readonly string[]) {
     this.#ids = ids;
@@ -95,6 +103,7 @@ export class WindowedList {
       this.#list = undefined;
       this.#scroller = undefined;
       this.#lastView = undefined;
+      this.#drawnIds = [];
       this.#scrolled = 0;
       this.#ownHeight = 0;
     };
@@ -117,6 +126,11 @@ export class WindowedList {
    * A change of items, which comes right after the page changed, goes by the view as last
    * read: reading it afresh would make the browser lay the page out at once, and once
    * more after the change this makes. The next scroll or resize corrects it.
+   *
+   * The frame that shows a change of items draws only what it needs: the entries in view
+   * and those drawn already. Entries that come into or go out of reach out of sight are
+   * drawn or dropped after that frame, when the drawn part follows the view again; until
+   * then scrolls and resizes wait for it too.
    */
   update(cause: 'view' | 'items'): void {
     untrack(() => this.#update(cause));
@@ -127,12 +141,28 @@ export class WindowedList {
     let next: ListWindow;
     if (ids.length <= WINDOW_FROM) next = wholeList(ids.length);
     else if (this.frozen || !this.#list) return;
+    else if (cause === 'view' && this.#settling) return;
     else {
       const view = cause === 'items' && this.#lastView ? this.#lastView : this.#view();
-      next = listWindow(this.#geometry(ids), view, OVERSCAN_PX);
+      const geometry = this.#geometry(ids);
+      next =
+        cause === 'items' && this.#drawnIds.length > 0
+          ? keptWindow(geometry, view, OVERSCAN_PX, this.#drawnIds, KEPT_SLACK)
+          : listWindow(geometry, view, OVERSCAN_PX);
+      if (cause === 'items') this.#settle();
     }
+    this.#drawnIds = ids.length > WINDOW_FROM ? ids.slice(next.start, next.end) : [];
     if (sameWindow(next, this.range)) return;
     this.range = next;
+  }
+
+  #settle(): void {
+    if (this.#settling) return;
+    this.#settling = true;
+    afterNextPaint(() => {
+      this.#settling = false;
+      if (this.#list) this.update('view');
+    });
   }
 
   /** Scrolls an undrawn entry to the middle of the view; false when this list lacks it. */
@@ -149,6 +179,7 @@ export class WindowedList {
     const view = this.#view();
     const by = (place.top + place.bottom) / 2 - (view.top + view.bottom) / 2;
     this.#scroller.scrollTop += by;
+    this.#settling = false;
     this.update('view');
     return true;
   }
