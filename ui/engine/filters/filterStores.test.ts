@@ -126,6 +126,33 @@ describe('filter stores', () => {
     stops.forEach((unsubscribe) => unsubscribe());
   });
 
+  it('reads the stored lists again only when a change could alter them', () => {
+    const reads: string[] = [];
+    useStorageBackend({ ...texts, read: (key) => (reads.push(key), texts.read(key)) });
+    const ada = item({ creator: someone('ada') });
+    const bob = item({ creator: someone('bob') });
+    showItems([ada, bob]);
+    stop = startFilters();
+    loading.set(false);
+    const listReads = () => reads.filter((key) => key.startsWith('watched-')).length;
+    const first = listReads();
+
+    showItems([{ ...ada, status: 'read' }, bob]);
+    showItems([{ ...ada, status: 'pinned' }, bob]);
+    expect(listReads()).toBe(first);
+
+    watchedPersons.update((list) => clickEntry(list, (person) => person.login === 'ada', false));
+    showItems([{ ...ada, status: 'read' }, bob]);
+    expect(listReads()).toBeGreaterThan(first);
+    expect(read(watchedPersons).map((person) => [person.login, person.active])).toEqual([
+      ['ada', false],
+      ['bob', true],
+    ]);
+
+    showItems([ada, item({ creator: someone('cyd') })]);
+    expect(read(watchedPersons).map((person) => person.login)).toEqual(['ada', 'cyd']);
+  });
+
   it('stops rebuilding and storing the lists when stopped', () => {
     stop = startFilters();
     loading.set(false);

@@ -12,8 +12,9 @@ import {
   watchedPersons,
   watchedRepos,
 } from '../stores';
-import type { NotificationItem } from '../types';
+import type { NotificationItem, PersonFilter, RepoFilter } from '../types';
 import { doneItems, filterNotifications } from './filterNotifications';
+import { sameListInputs } from './listInputs';
 import { buildPersonList } from './personList';
 import { buildRepoList } from './repoList';
 import { readPersonFilters, readRepoFilters } from './storedFilterLists';
@@ -54,7 +55,22 @@ export function startFilters(): () => void {
   );
 
   let listsBuilt = false;
+  // What the lists were last built from, and the lists as they stood then.
+  let built:
+    | { items: readonly NotificationItem[]; persons: PersonFilter[]; repos: RepoFilter[] }
+    | undefined;
   const rebuildLists = (items: readonly NotificationItem[]) => {
+    // Most card actions change nothing the lists are built from: then the stored lists are
+    // not read, nor the lists built and compared again.
+    if (
+      built &&
+      built.persons === read(watchedPersons) &&
+      built.repos === read(watchedRepos) &&
+      sameListInputs(built.items, items)
+    ) {
+      built.items = items;
+      return;
+    }
     // Each build starts from the stored lists, so flags the user changed survive it.
     const persons = buildPersonList(
       items,
@@ -67,6 +83,7 @@ export function startFilters(): () => void {
     listsBuilt = true;
     if (firstBuild || !sameList(persons, read(watchedPersons))) watchedPersons.set(persons);
     if (firstBuild || !sameList(repos, read(watchedRepos))) watchedRepos.set(repos);
+    built = { items, persons: read(watchedPersons), repos: read(watchedRepos) };
   };
 
   const stops = [
