@@ -215,6 +215,9 @@ test('each check-for-update from a page asks the endpoint again', { timeout }, a
         [offerTitle, false],
       ],
     );
+    // The site logs a request once its answer has gone out, and the log comes through a pipe:
+    // the second line may still be on its way when the dialog it led to is up.
+    await waitFor(() => versionRequests(site).length >= 2, { what: 'the second request logged' });
     assert.equal(versionRequests(site).length, 2);
     assert.equal(bundleVersion(dataHome), runningVersion, '"no" installs nothing');
   } finally {
