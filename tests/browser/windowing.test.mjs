@@ -173,6 +173,34 @@ describe('long lists draw only the cards near their view', () => {
     },
   );
 
+  test('a card action adds no card out of sight in its own frame', { timeout }, async () => {
+    await open('Kanban');
+    const toolbar = card(first).locator('[role="toolbar"]');
+    await toolbar.hover();
+    await card(first).locator('button[aria-label="Mark as read"]').waitFor();
+    // Taken in the frame's first animation callback: the click's task and its updates are
+    // done, and nothing after the frame has run yet.
+    const added = await page.evaluate(
+      ({ list, id }) =>
+        new Promise((resolve) => {
+          const records = [];
+          const observer = new MutationObserver((found) => records.push(...found));
+          observer.observe(document.querySelector(list), { childList: true });
+          document
+            .querySelector(`[data-item-id="${id}"] button[aria-label="Mark as read"]`)
+            .click();
+          requestAnimationFrame(() => {
+            records.push(...observer.takeRecords());
+            observer.disconnect();
+            resolve(records.flatMap((record) => [...record.addedNodes]).length);
+          });
+        }),
+      { list: unreadList, id: first },
+    );
+    assert.equal(added, 0, 'no card added to Unread before the frame');
+    await page.locator(`section[data-column="Read"] [data-entry-id="${first}"]`).waitFor();
+  });
+
   test('List and Kanban (vertical): the page scrolls to the last card', { timeout }, async () => {
     for (const viewMode of ['List', 'Kanban (vertical)']) {
       await open(viewMode);
