@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "assets/avatar_png.hpp"
+#include "github/github_common.hpp"
 #include "http/responses.hpp"
 #include "sim_state.hpp"
 #include "world/world_queries.hpp"
@@ -20,13 +21,8 @@ constexpr int gitlab_avatar_side = 96;
 
 int github_avatar_side_asked(const QueryParams& query) {
   const std::optional<std::string> asked = query.has("s") ? query.get("s") : query.get("size");
-  int side = 0;
-  if (!asked) return github_avatar_side;
-  const auto [end, error] = std::from_chars(asked->data(), asked->data() + asked->size(), side);
-  if (error != std::errc() || end != asked->data() + asked->size() || side < 1) {
-    return github_avatar_side;
-  }
-  return std::min(side, github_avatar_side);
+  const std::optional<int> side = asked ? github::parse_positive(*asked) : std::nullopt;
+  return side ? std::min(*side, github_avatar_side) : github_avatar_side;
 }
 
 SimResponse avatar(RequestContext& context, int side) {

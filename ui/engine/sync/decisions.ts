@@ -49,7 +49,9 @@ export function rememberDecisions(
 }
 
 /** A rebuilt item whose stored record has the same time brings nothing new to announce. */
-export function bringsNews(item: NotificationItem, stored: readonly SavedNotification[]): boolean {
-  const saved = stored.find((entry) => entry.id === item.id);
-  return saved?.time !== item.time;
+export function bringsNews(
+  item: NotificationItem,
+  saved: ReadonlyMap<string, SavedNotification>,
+): boolean {
+  return saved.get(item.id)?.time !== item.time;
 }

@@ -118,10 +118,10 @@ export async function fetchGithubItems(run: SyncRun, inputs: SyncInputs): Promis
   state.retry = failedIds;
   state.rebuild = false;
 
-  const built = applyStatusRules(items, stored, inputs.muteLists, inputs.settings.markClosedAsDone);
+  const built = applyStatusRules(items, saved, inputs.muteLists, inputs.settings.markClosedAsDone);
   publish(run, () => mergeIntoStore({ built, failedIds, rebuild, before }));
   const candidates = rebuild
     ? []
-    : built.filter((item) => !isMuted(item, inputs.muteLists) && bringsNews(item, stored));
+    : built.filter((item) => !isMuted(item, inputs.muteLists) && bringsNews(item, saved));
   return failure === undefined ? { candidates } : { candidates, failure };
 }

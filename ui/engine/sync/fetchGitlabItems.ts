@@ -1,4 +1,5 @@
 import { gitlabNotifications, read } from '../stores';
+import { savedById } from '../savedNotifications';
 import type { NotificationItem, PriorityRule, RepositoryRef, SavedNotification } from '../types';
 import { bringsNews, keepActionsTakenDuringSync, snapshotStatuses } from './decisions';
 import { halfStates } from './halfState';
@@ -93,7 +94,7 @@ export async function fetchGitlabItems(
   result.failures.forEach((failure) => console.error(failure));
   const complete = result.failures.length === 0;
   if (complete) state.rebuild = false;
-  const saved = withLegacyIds(stored, result.items);
+  const saved = savedById(withLegacyIds(stored, result.items));
   const built = applyStatusRules(
     result.items,
     saved,

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { gitlabItem, item, someone } from '../filters/fixtures/items';
+import { savedById } from '../savedNotifications';
 import type { NotificationItem, PersonFilter, RepoFilter, SavedNotification } from '../types';
 import { applyStatusRules, closesAsDone, isMuted, mergeBuilt, type MuteLists } from './statusRules';
 
@@ -94,7 +95,7 @@ describe('applyStatusRules', () => {
     const fresh = gitlabItem({ muted: true, status: 'unread' });
     const result = applyStatusRules(
       [stored, fresh],
-      [{ id: stored.id, description: '', status: 'pinned', muted: true, time: '' }],
+      savedById([{ id: stored.id, description: '', status: 'pinned', muted: true, time: '' }]),
       none,
       false,
     );

@@ -1,4 +1,3 @@
-import { savedById } from '../savedNotifications';
 import type { NotificationItem, PersonFilter, RepoFilter, SavedNotification } from '../types';
 
 export interface MuteLists {
@@ -42,15 +41,14 @@ export function closesAsDone(
 /** The statuses freshly built items take before they are merged. */
 export function applyStatusRules(
   built: readonly NotificationItem[],
-  stored: readonly SavedNotification[],
+  saved: ReadonlyMap<string, SavedNotification>,
   lists: MuteLists,
   markClosedAsDone: boolean,
 ): NotificationItem[] {
-  const savedRecords = savedById(stored);
   return built.map((item) => {
-    const saved = savedRecords.get(item.id);
-    if (closesAsDone(item, saved, markClosedAsDone)) return { ...item, status: 'done' };
-    if (isMuted(item, lists)) return { ...item, status: saved?.status ?? 'read' };
+    const record = saved.get(item.id);
+    if (closesAsDone(item, record, markClosedAsDone)) return { ...item, status: 'done' };
+    if (isMuted(item, lists)) return { ...item, status: record?.status ?? 'read' };
     return item;
   });
 }
