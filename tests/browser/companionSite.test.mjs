@@ -2,7 +2,8 @@ import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, test } from 'node:test';
 import { launchBrowser } from './lib/browser.mjs';
 import { startCompanionSite } from './lib/companionSite.mjs';
-import { captureDesktopLinks, historyAddresses } from './lib/signinServers.mjs';
+import { historyAddresses } from './lib/history.mjs';
+import { captureDesktopLinks } from './lib/signinServers.mjs';
 import { readDemoAccount, startSimulator } from './lib/simulator.mjs';
 
 const hook = { timeout: 60_000 };

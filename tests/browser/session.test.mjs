@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, test } from 'node:test';
+import { historyAddresses } from './lib/history.mjs';
 import { startSuiteServers } from './lib/suiteServers.mjs';
 
 const hook = { timeout: 60_000 };
@@ -35,17 +36,6 @@ describe('browser-mode session and routing', () => {
   const shownPage = () => page.locator('main[data-page]').getAttribute('data-page');
   const stored = (key) => page.evaluate((name) => localStorage.getItem(name), key);
 
-  /** Every address in the tab's history, walking back to the first entry. */
-  async function historyAddresses() {
-    const addresses = [page.url()];
-    for (let step = 0; step < 5; step += 1) {
-      const back = await page.goBack({ waitUntil: 'commit' }).catch(() => null);
-      if (page.url() === addresses.at(-1) && back === null) break;
-      addresses.push(page.url());
-    }
-    return addresses;
-  }
-
   test(
     'a GitHub token in the "/login" address signs in and leaves the address',
     { timeout },
@@ -65,7 +55,7 @@ describe('browser-mode session and routing', () => {
         github.requests.filter((request) => request.path === '/user'),
         [{ method: 'GET', path: '/user', authorization: 'Bearer e2e-token' }],
       );
-      for (const address of await historyAddresses()) {
+      for (const address of await historyAddresses(page)) {
         assert.ok(!address.includes('e2e-token'), `history holds ${address}`);
       }
     },
@@ -79,7 +69,7 @@ describe('browser-mode session and routing', () => {
       await page.goto(`${ui.url}${path}?github_access_token=${token}`);
       await page.locator(`main[data-page="${shown}"]`).waitFor();
       assert.equal(page.url(), `${ui.url}/dashboard`);
-      for (const address of await historyAddresses()) {
+      for (const address of await historyAddresses(page)) {
         assert.ok(!address.includes(token), `history holds ${address}`);
       }
     });

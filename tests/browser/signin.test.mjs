@@ -2,7 +2,8 @@ import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, test } from 'node:test';
 import { readDemoAccount, signInDemoUser } from './lib/simulator.mjs';
 import { startSuiteServers } from './lib/suiteServers.mjs';
-import { captureDesktopLinks, historyAddresses, startSignInSuite } from './lib/signinServers.mjs';
+import { historyAddresses } from './lib/history.mjs';
+import { captureDesktopLinks, startSignInSuite } from './lib/signinServers.mjs';
 
 const hook = { timeout: 60_000 };
 const timeout = 60_000;
@@ -151,8 +152,11 @@ describe('signing in through the website and the self-hosted form', () => {
         },
         [`${suite.sim.base}/a b`, account.gitlabPat],
       );
-      // The website's return from a sign-in, as the simulator sends it.
-      await page.goto(`${suite.ui.url}/deeplink?github_access_token=${account.githubToken}`);
+      // The website's return from a sign-in, as the simulator sends it. The page replaces its
+      // address and leaves for the app's link while it loads, so the load is not waited for.
+      await page.goto(`${suite.ui.url}/deeplink?github_access_token=${account.githubToken}`, {
+        waitUntil: 'commit',
+      });
       await page.getByRole('heading', { name: 'Redirecting you to the Notewell app...' }).waitFor();
       await page.waitForFunction(() => document.readyState === 'complete');
       const continueLink = page.getByRole('link', { name: 'Or continue in the browser' });

@@ -33,17 +33,6 @@ export async function startSignInSuite() {
   };
 }
 
-/** Every address in the tab's history, walking back from the current entry. */
-export async function historyAddresses(page) {
-  const addresses = [page.url()];
-  for (let step = 0; step < 8; step += 1) {
-    const back = await page.goBack({ waitUntil: 'commit' }).catch(() => null);
-    if (back === null && page.url() === addresses.at(-1)) break;
-    addresses.push(page.url());
-  }
-  return addresses;
-}
-
 /** Records every "notewell://" link the page sends the window to. */
 export function captureDesktopLinks(page) {
   const links = [];
