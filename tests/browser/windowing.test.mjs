@@ -175,30 +175,41 @@ describe('long lists draw only the cards near their view', () => {
 
   test('a card action adds no card out of sight in its own frame', { timeout }, async () => {
     await open('Kanban');
-    const toolbar = card(first).locator('[role="toolbar"]');
-    await toolbar.hover();
-    await card(first).locator('button[aria-label="Mark as read"]').waitFor();
-    // Taken in the frame's first animation callback: the click's task and its updates are
-    // done, and nothing after the frame has run yet.
-    const added = await page.evaluate(
-      ({ list, id }) =>
-        new Promise((resolve) => {
-          const records = [];
-          const observer = new MutationObserver((found) => records.push(...found));
-          observer.observe(document.querySelector(list), { childList: true });
-          document
-            .querySelector(`[data-item-id="${id}"] button[aria-label="Mark as read"]`)
-            .click();
-          requestAnimationFrame(() => {
-            records.push(...observer.takeRecords());
-            observer.disconnect();
-            resolve(records.flatMap((record) => [...record.addedNodes]).length);
-          });
-        }),
-      { list: unreadList, id: first },
-    );
-    assert.equal(added, 0, 'no card added to Unread before the frame');
-    await page.locator(`section[data-column="Read"] [data-entry-id="${first}"]`).waitFor();
+    // Work the frame does not need waits for it, or for 100 ms when no frame comes: on a
+    // busy machine a frame later than that is no verdict, so the next card is tried.
+    let attempt;
+    for (const id of ['100000', '100001', '100002', '100003', '100004']) {
+      const toolbar = card(id).locator('[role="toolbar"]');
+      await toolbar.hover();
+      await card(id).locator('button[aria-label="Mark as read"]').waitFor();
+      // Taken in the frame's first animation callback: the click's task and its updates are
+      // done, and nothing after the frame has run yet.
+      attempt = await page.evaluate(
+        ({ list, id: clicked }) =>
+          new Promise((resolve) => {
+            const records = [];
+            const observer = new MutationObserver((found) => records.push(...found));
+            observer.observe(document.querySelector(list), { childList: true });
+            const start = performance.now();
+            document
+              .querySelector(`[data-item-id="${clicked}"] button[aria-label="Mark as read"]`)
+              .click();
+            requestAnimationFrame(() => {
+              records.push(...observer.takeRecords());
+              observer.disconnect();
+              resolve({
+                added: records.flatMap((record) => [...record.addedNodes]).length,
+                frameMs: performance.now() - start,
+              });
+            });
+          }),
+        { list: unreadList, id },
+      );
+      await page.locator(`section[data-column="Read"] [data-entry-id="${id}"]`).waitFor();
+      if (attempt.frameMs < 80) break;
+    }
+    assert.ok(attempt.frameMs < 80, `no frame came within 80 ms of a click in five tries`);
+    assert.equal(attempt.added, 0, 'no card added to Unread before the frame');
   });
 
   test('List and Kanban (vertical): the page scrolls to the last card', { timeout }, async () => {
