@@ -46,7 +46,7 @@ describe('a run with its own profile', () => {
     await waitForFirstSync(app);
     await invoke(app, 'main', 'plugin:autostart|enable');
     startAtLogin = await invoke(app, 'main', 'plugin:autostart|is_enabled');
-    await app.stop();
+    await app.stop({ untilProfileAtRest: true });
     app = undefined;
   }, hook);
   after(async () => {

@@ -73,7 +73,7 @@ describe('credentials in the Secret Service', () => {
     try {
       await use(app);
     } finally {
-      await app.stop();
+      await app.stop({ untilProfileAtRest: true });
     }
     return fs.readFileSync(app.logPath, 'utf8');
   }

@@ -47,7 +47,7 @@ describe("the web views' HTTP cache", () => {
     sim = await startSimulator();
     app = await launchSignedInApp(sim);
     await waitForFirstSync(app);
-    await app.stop();
+    await app.stop({ untilProfileAtRest: true });
     recordsOfFirstRun = cacheRecords(app.profile);
     staleRecord = seedStaleRecord(app.profile, token);
     app = await launchSignedInApp(sim, { profile: app.profile });

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { notewellBinary, scratchFolder } from './environment.mjs';
 import { createProfile } from './profile.mjs';
 import { launchEnvironment } from './sandbox.mjs';
-import { endProcess, pidsWithArgument, waitForExit } from './processes.mjs';
+import { childPids, endProcess, pidsWithArgument, waitForExit } from './processes.mjs';
 import { waitFor, withTimeout } from './timing.mjs';
 import { WebDriverSession } from './webdriver.mjs';
 import { startWebDriver } from './webdriver_process.mjs';
@@ -160,20 +160,29 @@ export class NotewellApp {
   }
 
   // Delete Session closes the views, which ends the app's event loop in order.
-  async stop() {
+  /**
+   * Ends the app. WebKit's network process writes the profile's web storage and closes its
+   * files a second or two after the app has ended; with `untilProfileAtRest` this waits for
+   * the app's WebKit processes too, for tests that read the profile's files afterwards.
+   */
+  async stop({ untilProfileAtRest = false } = {}) {
     if (this.ended) return;
     this.ended = true;
     const pids = await pidsWithArgument(this.profileArgument);
+    const helpers = untilProfileAtRest ? (await Promise.all(pids.map(childPids))).flat() : [];
     const problems = [];
     // The app may end while the driver still closes its other view, so Delete Session can
     // answer "no such window"; the app ending in time is what counts.
     await this.session.delete(exitTimeout).catch(() => {});
-    for (const pid of pids) {
+    for (const [pid, what] of [
+      ...pids.map((pid) => [pid, 'the app']),
+      ...helpers.map((pid) => [pid, "the app's WebKit process"]),
+    ]) {
       try {
         await waitForExit(pid, exitTimeout);
       } catch {
         problems.push(
-          `the app (pid ${pid}) was still running ${exitTimeout} ms after Delete Session`,
+          `${what} (pid ${pid}) was still running ${exitTimeout} ms after Delete Session`,
         );
         await endProcess(pid);
       }

@@ -58,6 +58,17 @@ function escapeRegExp(text) {
   return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 }
 
+// The direct children of `pid` (the app's WebKit web and network processes).
+export async function childPids(pid) {
+  try {
+    const { stdout } = await execFileAsync('pgrep', ['-P', String(pid)], { timeout: 5_000 });
+    return stdout.split('\n').filter(Boolean).map(Number);
+  } catch (error) {
+    if (error.code === 1) return [];
+    throw error;
+  }
+}
+
 // The app is started by WebKitWebDriver, not by us; its command line carries the profile
 // folder, which is unique per launch.
 export async function pidsWithArgument(argument) {
