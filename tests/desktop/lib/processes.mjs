@@ -58,10 +58,10 @@ function escapeRegExp(text) {
   return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 }
 
-// The direct children of `pid` (the app's WebKit web and network processes).
-export async function childPids(pid) {
+// The ids of the processes `pgrep` finds with `args`; none is no error.
+async function pgrep(args) {
   try {
-    const { stdout } = await execFileAsync('pgrep', ['-P', String(pid)], { timeout: 5_000 });
+    const { stdout } = await execFileAsync('pgrep', args, { timeout: 5_000 });
     return stdout.split('\n').filter(Boolean).map(Number);
   } catch (error) {
     if (error.code === 1) return [];
@@ -69,16 +69,9 @@ export async function childPids(pid) {
   }
 }
 
+// The direct children of `pid` (the app's WebKit web and network processes).
+export const childPids = (pid) => pgrep(['-P', String(pid)]);
+
 // The app is started by WebKitWebDriver, not by us; its command line carries the profile
 // folder, which is unique per launch.
-export async function pidsWithArgument(argument) {
-  try {
-    const { stdout } = await execFileAsync('pgrep', ['-f', '--', escapeRegExp(argument)], {
-      timeout: 5_000,
-    });
-    return stdout.split('\n').filter(Boolean).map(Number);
-  } catch (error) {
-    if (error.code === 1) return [];
-    throw error;
-  }
-}
+export const pidsWithArgument = (argument) => pgrep(['-f', '--', escapeRegExp(argument)]);
