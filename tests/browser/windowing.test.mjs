@@ -178,7 +178,7 @@ describe('long lists draw only the cards near their view', () => {
     // Work the frame does not need waits for it, or for 100 ms when no frame comes: on a
     // busy machine a frame later than that is no verdict, so the next card is tried.
     let attempt;
-    for (const id of ['100000', '100001', '100002', '100003', '100004']) {
+    for (const { id } of threads.slice(0, 5)) {
       const toolbar = card(id).locator('[role="toolbar"]');
       await toolbar.hover();
       await card(id).locator('button[aria-label="Mark as read"]').waitFor();
