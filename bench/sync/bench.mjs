@@ -2,8 +2,8 @@
 // from notewell-sim with 50 ms of latency per answer, reached over TLS through nghttpx, once
 // over HTTP/2, once with HTTP/2 turned off (HTTP/1.1), and once over HTTP/2 without CORS
 // preflights, as the desktop app sends its provider requests. Each beside the floor of three
-// round trips (list, subject, lookups) measured in the same page. Prints one table; asserts
-// nothing about times.
+// round trips (list, subject, lookups) measured in the same page, and beside the same requests
+// replayed there with no app behind them. Prints one table; asserts nothing about times.
 //
 //   node bench/sync/bench.mjs [--quick|--token]     (NOTEWELL_UI_BUILD: the built UI)
 // --token: one sync of 50 threads per protocol, at 50 ms only.
@@ -182,6 +182,60 @@ async function floorTime({ provider, token, urls }) {
   return times[1];
 }
 
+/**
+ * The sync's own requests again with no app behind them, in the same page: the list's pages side
+ * by side, each thread's subject as soon as its page is in, and every other request as soon as
+ * the subject whose address it extends is in (the first subject, when it extends none). Only the
+ * answers' bytes are read; the discussion searches (POST) are left out. What the browser alone
+ * needs for these requests: the least any engine could take for them.
+ */
+async function bareReplay({ token, urls }) {
+  const headers = { Authorization: `Bearer ${token}` };
+  const get = async (url) =>
+    (await fetch(url, { headers, cache: 'no-store', credentials: 'omit' })).arrayBuffer();
+  const path = (url) => new URL(url).pathname;
+  const lists = urls.filter((url) => path(url) === '/notifications');
+  const rest = urls.filter((url) => !lists.includes(url) && !path(url).endsWith('/graphql'));
+  const replay = async () => {
+    const start = performance.now();
+    const asked = new Set(rest);
+    const subjects = new Map();
+    let firstSubject;
+    const subjectsAsked = lists.map(async (url) => {
+      const threads = JSON.parse(new TextDecoder().decode(await get(url)));
+      if (!Array.isArray(threads)) throw new Error(`${url}: ${JSON.stringify(threads)}`);
+      for (const address of threads.map((thread) => thread.subject?.url)) {
+        if (!asked.has(address) || subjects.has(address)) continue;
+        const done = get(address);
+        firstSubject ??= done;
+        subjects.set(address, done);
+      }
+    });
+    await Promise.all(subjectsAsked);
+    const parent = (url) => {
+      let best;
+      for (const address of subjects.keys()) {
+        if (/^[/?]/.test(url.slice(address.length)) && url.startsWith(address)) {
+          if (!best || address.length > best.length) best = address;
+        }
+      }
+      return best === undefined ? firstSubject : subjects.get(best);
+    };
+    const lookups = rest
+      .filter((url) => !subjects.has(url))
+      .map(async (url) => {
+        await parent(url);
+        await get(url);
+      });
+    await Promise.all([...subjects.values(), ...lookups]);
+    return performance.now() - start;
+  };
+  const times = [];
+  for (let round = 0; round < 3; round += 1) times.push(await replay());
+  times.sort((a, b) => a - b);
+  return times[1];
+}
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
@@ -238,8 +292,9 @@ async function firstSync({ browser, ui, sim, provider }) {
   }
   const token = await page.evaluate(() => JSON.parse(localStorage.getItem('github-access-token')));
   const floor = await page.evaluate(floorTime, { provider, token, urls: timings.urls });
+  const bare = await page.evaluate(bareReplay, { token, urls: timings.urls });
   await context.close();
-  return { ...timings, floor, items, counted, protocols: Object.fromEntries(protocols) };
+  return { ...timings, floor, bare, items, counted, protocols: Object.fromEntries(protocols) };
 }
 
 const fixed = (value) => value.toFixed(1).padStart(8);
@@ -284,6 +339,10 @@ async function main() {
       });
       if (!answer.ok) throw new Error(`PUT /_sim/latency: ${answer.status}`);
     };
+    const forgetSpentQuota = async () => {
+      const answer = await fetch(`${sim.base}/_sim/rate_limits`, { method: 'DELETE' });
+      if (!answer.ok) throw new Error(`DELETE /_sim/rate_limits: ${answer.status}`);
+    };
     const cases = [];
     for (const name of Object.keys(browsers)) {
       for (const latency of token ? [latencyMs] : [latencyMs, 0]) {
@@ -295,6 +354,8 @@ async function main() {
     for (let run = 0; run < runs; run += 1) {
       for (const entry of cases) {
         await setLatency(entry.latency);
+        // Five rounds of syncs and their replays ask for more than an hour's quota.
+        await forgetSpentQuota();
         const result = await firstSync({ browser: browsers[entry.name], ui, sim, provider });
         const spoken = Object.keys(result.protocols).join(', ');
         if (spoken !== (entry.name.startsWith('HTTP/2') ? 'h2' : 'http/1.1')) {
@@ -327,6 +388,12 @@ async function main() {
         figure(name, latencyMs, 'floor'),
         name.startsWith('HTTP/2'),
       );
+      row(
+        `  the same requests, bare`,
+        figure(name, latencyMs, 'bare'),
+        figure(name, latencyMs, 'floor'),
+        false,
+      );
     }
     for (const name of token ? [] : Object.keys(browsers)) {
       row(
@@ -338,13 +405,15 @@ async function main() {
     }
     console.log(
       'floor: three dependent requests (list, subject, lookup) in the same page on a warm connection;\n' +
+        "bare: the sync's own requests replayed in that page with no app behind them, each as soon as what it needs is in;\n" +
         'at 0 ms latency what is left is the time the simulator, the proxy and the page take to answer and read',
     );
     for (const entry of cases) {
       const last = entry.results.at(-1);
       console.log(
         `${entry.name}, ${entry.latency} ms: each sync ${entry.results.map((result) => result.wall.toFixed(0)).join(' ')}; ` +
-          `floor ${entry.results.map((result) => result.floor.toFixed(0)).join(' ')}; ${last.requests} requests from the page, ` +
+          `floor ${entry.results.map((result) => result.floor.toFixed(0)).join(' ')}; ` +
+          `bare ${entry.results.map((result) => result.bare.toFixed(0)).join(' ')}; ${last.requests} requests from the page, ` +
           `${last.counted.all} answered by the simulator, ${last.items} items; protocols ${JSON.stringify(last.protocols)}`,
       );
     }
