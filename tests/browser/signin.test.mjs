@@ -31,6 +31,18 @@ describe('signing in through the website and the self-hosted form', () => {
   const dashboard = () => page.locator('main[data-page="dashboard"]').waitFor();
   const gitlabBox = (view) => page.locator(`[data-gitlab-login="${view}"]`);
 
+  // The website serves "/auth/...": the app's router must leave those links to the browser,
+  // neither preloading them on hover nor trying them as pages of its own first.
+  function authRouteErrors() {
+    const errors = [];
+    page.on('console', (message) => {
+      if (message.type() === 'error' && message.text().includes('/auth/')) {
+        errors.push(message.text());
+      }
+    });
+    return errors;
+  }
+
   async function assertNoTokenInHistory(tokens) {
     for (const address of await historyAddresses(page)) {
       for (const token of tokens) {
@@ -43,6 +55,7 @@ describe('signing in through the website and the self-hosted form', () => {
     'GitHub: from "/login" through "/auth/github/login" to the dashboard',
     { timeout },
     async () => {
+      const routeErrors = authRouteErrors();
       await page.goto(`${suite.ui.url}/login`);
       const back = page.getByRole('link', { name: 'Back to the home page' });
       assert.equal(await back.getAttribute('href'), '/');
@@ -50,8 +63,11 @@ describe('signing in through the website and the self-hosted form', () => {
       assert.equal(await button.getAttribute('href'), '/auth/github/login');
       assert.equal(await button.getAttribute('target'), null);
 
+      await button.hover();
+      await page.waitForTimeout(200);
       await button.click();
       await dashboard();
+      assert.deepEqual(routeErrors, []);
 
       assert.equal(page.url(), `${suite.ui.url}/dashboard`);
       assert.equal(await stored('github-access-token'), account.githubToken);
@@ -69,6 +85,7 @@ describe('signing in through the website and the self-hosted form', () => {
     "GitLab SaaS: the popover's first choice signs in through the website",
     { timeout },
     async () => {
+      const routeErrors = authRouteErrors();
       await page.goto(`${suite.ui.url}/login`);
       await page.getByRole('button', { name: 'Log in to GitLab' }).click();
       const saas = gitlabBox('choice').getByRole('link', { name: '127.0.0.1 (SaaS)' });
@@ -76,6 +93,7 @@ describe('signing in through the website and the self-hosted form', () => {
 
       await saas.click();
       await dashboard();
+      assert.deepEqual(routeErrors, []);
 
       const token = await stored('gitlab-access-token');
       assert.ok(token, 'an access token is stored');
