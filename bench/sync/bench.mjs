@@ -196,9 +196,9 @@ async function bareReplay({ token, urls }) {
   const path = (url) => new URL(url).pathname;
   const lists = urls.filter((url) => path(url) === '/notifications');
   const rest = urls.filter((url) => !lists.includes(url) && !path(url).endsWith('/graphql'));
+  const asked = new Set(rest);
   const replay = async () => {
     const start = performance.now();
-    const asked = new Set(rest);
     const subjects = new Map();
     let firstSubject;
     const subjectsAsked = lists.map(async (url) => {
@@ -215,7 +215,7 @@ async function bareReplay({ token, urls }) {
     const parent = (url) => {
       let best;
       for (const address of subjects.keys()) {
-        if (/^[/?]/.test(url.slice(address.length)) && url.startsWith(address)) {
+        if (url.startsWith(address) && /^[/?]/.test(url.slice(address.length))) {
           if (!best || address.length > best.length) best = address;
         }
       }

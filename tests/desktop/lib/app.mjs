@@ -159,11 +159,11 @@ export class NotewellApp {
     return pids[0];
   }
 
-  // Delete Session closes the views, which ends the app's event loop in order.
   /**
-   * Ends the app. WebKit's network process writes the profile's web storage and closes its
-   * files a second or two after the app has ended; with `untilProfileAtRest` this waits for
-   * the app's WebKit processes too, for tests that read the profile's files afterwards.
+   * Ends the app: Delete Session closes the views, which ends its event loop in order.
+   * WebKit's network process writes the profile's web storage and closes its files a second or
+   * two after the app has ended; with `untilProfileAtRest` this waits for the app's WebKit
+   * processes too, for tests that read the profile's files afterwards.
    */
   async stop({ untilProfileAtRest = false } = {}) {
     if (this.ended) return;
